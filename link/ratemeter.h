@@ -1,0 +1,24 @@
+#ifndef RATEMETER_H
+#define RATEMETER_H
+
+#include <QtGlobal>
+
+// Measured frame rate: recomputed at the first measurement that comes a full
+// second or more after the interval began, over all measurements of the interval.
+class RateMeter
+{
+public:
+    // The interval begins with the first bytes received, not the first frame.
+    void start(qint64 nowMs);
+    bool isStarted() const { return m_started; }
+    void countFrame(qint64 nowMs);
+    int rateHz() const { return m_rateHz; }
+
+private:
+    bool m_started = false;
+    qint64 m_intervalStart = 0;
+    int m_frameCount = 0;
+    int m_rateHz = 0;
+};
+
+#endif // RATEMETER_H

@@ -1,0 +1,197 @@
+#include "serialdevice.h"
+
+#include "devicetables.h"
+#include "protocol.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <memory>
+
+SerialDevice::SerialDevice()
+    : QObject(nullptr)
+{
+    auto monotonic = std::make_shared<QElapsedTimer>();
+    monotonic->start();
+    clock = [monotonic] { return monotonic->elapsed(); };
+
+    workerThread = new QThread;
+    moveToThread(workerThread);
+    port = new QSerialPort;
+    port->moveToThread(workerThread);
+    workerThread->start(QThread::InheritPriority);
+
+    connect(port, &QIODevice::readyRead, this, &SerialDevice::readDataSlot);
+    connect(port, &QSerialPort::errorOccurred, this, &SerialDevice::portErrorSlot);
+}
+
+SerialDevice::~SerialDevice()
+{
+    // The port lives on the link thread: close it there, and hand the pending
+    // recording lines on before that thread stops.
+    QMetaObject::invokeMethod(this, [this] { shutDownOnLinkThread(); }, Qt::BlockingQueuedConnection);
+    workerThread->quit();
+    workerThread->wait();
+    delete workerThread;
+}
+
+void SerialDevice::shutDownOnLinkThread()
+{
+    port->close();
+    flushPendingLines();
+    delete port;
+    port = nullptr;
+}
+
+bool SerialDevice::msgCheck(QString frameText) const
+{
+    return Protocol::frameCheckValid(frameText);
+}
+
+QByteArray SerialDevice::cmdStrToByte(const QString &sendCmdStr) const
+{
+    return Protocol::cmdStrToByte(sendCmdStr);
+}
+
+QString SerialDevice::appendCheckSum(QString sendCmdStr) const
+{
+    return Protocol::appendCheckSum(sendCmdStr);
+}
+
+void SerialDevice::setClock(std::function<qint64()> newClock)
+{
+    clock = std::move(newClock);
+}
+
+void SerialDevice::connectToDeviceSlot(QString portName, int baudrate, int status)
+{
+    flushPendingLines();
+    if (port->isOpen())
+        port->close();
+
+    QString suffix;
+    const bool chinese = isChinese.load();
+    if (status == 1) {
+        port->setPortName(portName);
+        port->setBaudRate(baudrate, QSerialPort::AllDirections);
+        port->setDataBits(QSerialPort::Data8);
+        port->setParity(QSerialPort::NoParity);
+        port->setStopBits(QSerialPort::OneStop);
+        port->setFlowControl(QSerialPort::NoFlowControl);
+        if (port->open(QIODevice::ReadWrite)) {
+            emit sendLinkRetSignal(true);
+            qDebug() << QStringLiteral("[*] 通过COM连接 %1").arg(portName);
+            suffix = chinese ? QStringLiteral(" 连接成功") : QStringLiteral(" connection successful");
+        } else {
+            emit sendLinkRetSignal(false);
+            qDebug() << QStringLiteral("[*] 通过COM连接 %1").arg(portName);
+            qDebug() << "Failed to open serial port:" << port->errorString();
+            suffix = chinese ? QStringLiteral(" 连接失败") : QStringLiteral(" connection failed");
+        }
+    } else {
+        emit sendLinkRetSignal(false);
+        suffix = chinese ? QStringLiteral(" 断开连接") : QStringLiteral(" disconnected");
+    }
+    emit updateInfoLabelSignal(currentModel() + suffix);
+    rxHex.clear();
+}
+
+void SerialDevice::sendSerialDataSlot(const QString &sendCmdStr)
+{
+    if (!port->isWritable()) {
+        qDebug() << (QStringLiteral("发送数据失败 ") + sendCmdStr.toUpper());
+        return;
+    }
+    writeBytes(cmdStrToByte(appendCheckSum(sendCmdStr)));
+}
+
+void SerialDevice::directSendSerialDataSlot(const QString &sendCmdStr)
+{
+    if (!port->isWritable()) {
+        qDebug() << (QStringLiteral("发送数据失败 ") + sendCmdStr.toUpper());
+        return;
+    }
+    writeBytes(cmdStrToByte(sendCmdStr));
+}
+
+void SerialDevice::writeBytes(const QByteArray &bytes)
+{
+    const QString sent = QStringLiteral("[%1]:%2").arg(bytes.size()).arg(QString::fromLatin1(bytes.toHex().toUpper()));
+    if (port->write(bytes) == -1) {
+        qDebug() << (QStringLiteral("发送数据失败") + sent);
+        return;
+    }
+    qDebug() << (QStringLiteral("发送数据成功") + sent);
+    port->flush();
+}
+
+void SerialDevice::portErrorSlot(QSerialPort::SerialPortError error)
+{
+    // An unplugged adapter shows as a failing read that the port reports again
+    // and again on the dead descriptor; closing it keeps the link thread idle.
+    if ((error == QSerialPort::ResourceError || error == QSerialPort::ReadError) && port->isOpen()) {
+        qWarning() << "Serial port lost:" << port->errorString();
+        port->close();
+    }
+}
+
+void SerialDevice::readDataSlot()
+{
+    const QByteArray bytes = port->readAll();
+    if (bytes.isEmpty())
+        return;
+    FrameDecoder::appendHex(rxHex, bytes.constData(), bytes.size());
+    rate.start(clock());
+
+    passModel = currentModel();
+    passSavePath = saveFilePath();
+    passModelIsKlr = klrModelList.contains(passModel);
+    passModelDivides = unitDivideList.contains(passModel);
+    const bool longFrames = passModel == QLatin1String("KLVR1500");
+
+    if (FrameDecoder::decode(rxHex, longFrames, *this))
+        plotBatchSize.store(rate.rateHz() >= 50 ? 50 : 1);
+}
+
+void SerialDevice::acknowledgement(const QString &cmdStr, const QString &data)
+{
+    emit ackMainMsgSignal(cmdStr, data);
+}
+
+void SerialDevice::checkFailed(const QByteArray &frameText)
+{
+    qDebug() << "Msg Check failed[" << frameText.size() << "]:" << QString::fromLatin1(frameText);
+}
+
+void SerialDevice::measurement(int distance, Kind kind)
+{
+    rate.countFrame(clock());
+    if (kind == Kind::Wide) {
+        publishDistance(distance, QStringLiteral("mm"));
+    } else if (passModelIsKlr) {
+        publishDistance(distance, QStringLiteral("mm"));
+    } else {
+        publishDistance(passModelDivides ? distance / 10 : distance, QStringLiteral("cm"));
+    }
+}
+
+void SerialDevice::publishDistance(int distance, const QString &unit)
+{
+    emit updateDatasSignal(QString::number(distance) + unit, QString::number(rate.rateHz()) + QLatin1String("Hz"));
+
+    readyBatches.clear();
+    lineList.add(lineList.makeLine(distance, QDateTime::currentMSecsSinceEpoch()), passSavePath, readyBatches);
+    for (const LineBatcher::Batch &batch : qAsConst(readyBatches))
+        emit saveFileSignal(batch.path, batch.lines);
+
+    emit updateDistanceSignal(distance);
+}
+
+void SerialDevice::flushPendingLines()
+{
+    LineBatcher::Batch batch;
+    if (lineList.takePending(saveFilePath(), batch))
+        emit saveFileSignal(batch.path, batch.lines);
+}

@@ -1,0 +1,80 @@
+#ifndef SERIALDEVICE_H
+#define SERIALDEVICE_H
+
+#include "framedecoder.h"
+#include "linebatcher.h"
+#include "ratemeter.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QSerialPort>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QThread;
+
+// Owns the serial port and the link thread: opens and closes the port on
+// request, writes commands with their checksum, and decodes what the sensor
+// sends into distances, a frame rate, acknowledgements and recording batches.
+class SerialDevice : public QObject, private FrameSink
+{
+    Q_OBJECT
+
+public:
+    SerialDevice();
+    ~SerialDevice() override;
+
+    bool msgCheck(QString frameText) const;
+    QByteArray cmdStrToByte(const QString &sendCmdStr) const;
+    QString appendCheckSum(QString sendCmdStr) const;
+
+    // Monotonic milliseconds for the rate measurement; tests replace it to step
+    // time without sleeping. Set it before the first bytes arrive.
+    void setClock(std::function<qint64()> clock);
+
+signals:
+    void sendLinkRetSignal(bool flag);
+    void debugStrSignal(QString str);
+    void sendOutlineSignal();
+    void updateInfoLabelSignal(QString str);
+    void updateDatasSignal(QString distanceStr, QString DPSStr);
+    void updateDistanceSignal(int distance);
+    void saveFileSignal(QString path, QStringList msgList);
+    void ackMainMsgSignal(QString cmdStr, QString data);
+
+public slots:
+    void readDataSlot();
+    void connectToDeviceSlot(QString port, int baudrate, int status);
+    void sendSerialDataSlot(const QString &sendCmdStr);
+    void directSendSerialDataSlot(const QString &sendCmdStr);
+
+private:
+    void acknowledgement(const QString &cmdStr, const QString &data) override;
+    void measurement(int distance, Kind kind) override;
+    void checkFailed(const QByteArray &frameText) override;
+
+    void publishDistance(int distance, const QString &unit);
+    void flushPendingLines();
+    void writeBytes(const QByteArray &bytes);
+    void portErrorSlot(QSerialPort::SerialPortError error);
+    void shutDownOnLinkThread();
+
+    QSerialPort *port = nullptr;
+    QThread *workerThread = nullptr;
+    QByteArray rxHex;
+    RateMeter rate;
+    LineBatcher lineList;
+    std::function<qint64()> clock;
+
+    // Read once per pass: the model and path do not change meaningfully between
+    // two frames of the same read.
+    QString passModel;
+    QString passSavePath;
+    bool passModelIsKlr = false;
+    bool passModelDivides = false;
+    QVector<LineBatcher::Batch> readyBatches;
+};
+
+#endif // SERIALDEVICE_H
