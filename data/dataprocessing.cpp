@@ -14,11 +14,13 @@ const QString curveKey = QStringLiteral(" ");
 DataProcessing::DataProcessing()
     : QObject(nullptr)
     , workerThread(new QThread)
+    , guiRelay(new QObject)
 {
+    // The plot data crosses from this thread to the GUI thread in a queued call.
+    qRegisterMetaType<QMap<QString,QVector<QPointF> > >("QMap<QString,QVector<QPointF>>");
+    connect(this, &DataProcessing::gridPlotSignal, guiRelay, [this] { publicationReached(); });
     moveToThread(workerThread);
     workerThread->start(QThread::InheritPriority);
-    // The plot data crosses from this thread to the GUI thread in a queued call.
-    qRegisterMetaType<QMap<QString,QVector<QPointF> > >("QMap<QString, QVector<QPointF>>");
 }
 
 DataProcessing::~DataProcessing()
@@ -26,6 +28,7 @@ DataProcessing::~DataProcessing()
     workerThread->quit();
     workerThread->wait();
     delete workerThread;
+    delete guiRelay;
 }
 
 void DataProcessing::updateDistanceSlot(int distance)
@@ -37,8 +40,7 @@ void DataProcessing::updateDistanceSlot(int distance)
 
     appendToHistory(history, pending);
     pending.clear();
-    plotDataMap.insert(curveKey, historyPoints(history));
-    emit gridPlotSignal(plotDataMap);
+    publish();
 }
 
 void DataProcessing::clearDataSlot()
@@ -46,6 +48,36 @@ void DataProcessing::clearDataSlot()
     QMutexLocker locker(&dataMutex);
     pending.clear();
     history.clear();
-    plotDataMap.insert(curveKey, QVector<QPointF>());
+    publish();
+}
+
+// Called with dataMutex held, on the history thread. Every sample is already in
+// the history; only the picture of it waits while the last one is still queued.
+void DataProcessing::publish()
+{
+    if (inFlight) {
+        unsent = true;
+        return;
+    }
+    plotDataMap.insert(curveKey, historyPoints(history));
+    unsent = false;
+    inFlight = true;
     emit gridPlotSignal(plotDataMap);
+}
+
+// Runs on the GUI thread, queued right before the plot's own slot for the same
+// publication.
+void DataProcessing::publicationReached()
+{
+    QMutexLocker locker(&dataMutex);
+    inFlight = false;
+    if (unsent)
+        QMetaObject::invokeMethod(this, &DataProcessing::publishNewest, Qt::QueuedConnection);
+}
+
+void DataProcessing::publishNewest()
+{
+    QMutexLocker locker(&dataMutex);
+    if (unsent)
+        publish();
 }

@@ -28,11 +28,21 @@ public slots:
     void clearDataSlot();
 
 private:
+    void publish();
+    void publicationReached();
+    void publishNewest();
+
     QThread *workerThread;
     QMap<QString,QVector<QPointF> > plotDataMap;
     QVector<int> history;
     QVector<int> pending;
     QMutex dataMutex;
+    // Lives on the thread that created the worker, where the plot lives: it
+    // learns there when a publication has been taken, so that publications
+    // superseded before the plot got to them are never queued at all.
+    QObject *guiRelay;
+    bool inFlight = false;
+    bool unsent = false;
 };
 
 #endif // DATAPROCESSING_H

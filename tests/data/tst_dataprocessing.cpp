@@ -57,6 +57,7 @@ private slots:
     void publications_data();
     void publications();
     void publicationReachesPlotOnGuiThread();
+    void busyGuiThreadGetsOnlyTheNewestPublication();
 };
 
 void TestDataProcessing::init()
@@ -164,17 +165,24 @@ void TestDataProcessing::publications()
     connect(&feeder, &Feeder::clearSignal, &worker, &DataProcessing::clearDataSlot);
     QSignalSpy spy(&worker, &DataProcessing::gridPlotSignal);
 
+    // Each call is served before the next is made, and this thread takes every
+    // publication before the next distance, as an idle GUI thread would: then
+    // no publication is superseded and each one counts.
+    auto served = [&worker] {
+        QMetaObject::invokeMethod(&worker, [] {}, Qt::BlockingQueuedConnection);
+        QCoreApplication::processEvents();
+    };
     for (const Step &step : steps) {
         if (step.clear) {
             emit feeder.clearSignal();
+            served();
         } else {
             plotBatchSize.store(step.batchSize);
-            for (int i = 0; i < step.count; ++i)
+            for (int i = 0; i < step.count; ++i) {
                 emit feeder.distanceSignal(step.first + i);
+                served();
+            }
         }
-        // Calls are served in order: once this one has run, the step is done
-        // and the batch size may change for the next one.
-        QMetaObject::invokeMethod(&worker, [] {}, Qt::BlockingQueuedConnection);
     }
 
     QCOMPARE(spy.count(), count);
@@ -207,6 +215,40 @@ void TestDataProcessing::publicationReachesPlotOnGuiThread()
     QCOMPARE(curve->dataSize(), size_t(50));
     QCOMPARE(curve->sample(49), QPointF(49, 249));
     QCOMPARE(plot.axisScaleDiv(QwtPlot::xBottom).upperBound(), 49.0);
+}
+
+// While the GUI thread is busy, publications that a newer one replaces are not
+// queued: it is handed the first and then the newest, which holds every sample.
+void TestDataProcessing::busyGuiThreadGetsOnlyTheNewestPublication()
+{
+    GridPlot plot(QString(), QStringLiteral("距离(mm)"));
+    DataProcessing worker;
+    Feeder feeder;
+    connect(&feeder, &Feeder::distanceSignal, &worker, &DataProcessing::updateDistanceSlot);
+    connect(&worker, &DataProcessing::gridPlotSignal, &plot, &GridPlot::updateDataAndChangeRangeSlot);
+    QSignalSpy spy(&worker, &DataProcessing::gridPlotSignal);
+
+    plotBatchSize.store(1);
+    for (int i = 0; i < 3000; ++i)
+        emit feeder.distanceSignal(i);
+    QMetaObject::invokeMethod(&worker, [] {}, Qt::BlockingQueuedConnection);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).value<PlotData>().value(QStringLiteral(" ")).size(), 1);
+
+    QTRY_COMPARE(spy.count(), 2);
+    QTest::qWait(50);
+    QCOMPARE(spy.count(), 2);
+    const QVector<QPointF> newest = spy.at(1).at(0).value<PlotData>().value(QStringLiteral(" "));
+    QCOMPARE(newest.size(), 3000);
+    QCOMPARE(newest.last(), QPointF(2999, 2999));
+    QTRY_COMPARE(plot.itemList(QwtPlotItem::Rtti_PlotCurve).size(), 1);
+    const auto *curve = static_cast<const QwtPlotCurve *>(plot.itemList(QwtPlotItem::Rtti_PlotCurve).first());
+    QTRY_COMPARE(curve->dataSize(), size_t(3000));
+
+    // Once the GUI thread keeps up again, every batch is published.
+    emit feeder.distanceSignal(3000);
+    QTRY_COMPARE(spy.count(), 3);
+    QCOMPARE(spy.at(2).at(0).value<PlotData>().value(QStringLiteral(" ")).size(), 3001);
 }
 
 QTEST_MAIN(TestDataProcessing)
