@@ -106,22 +106,34 @@ void pipeline(const Stream &s, qint64 expected)
         QObject::connect(&device, &SerialDevice::updateDistanceSignal, &receiver, &Receiver::onDistance);
         QObject::connect(&device, &SerialDevice::saveFileSignal, &receiver, &Receiver::onSave);
         QObject::connect(&device, &SerialDevice::ackMainMsgSignal, &receiver, &Receiver::onAck);
+        // Counted on the link thread itself: when the link has emitted its last signal.
+        std::atomic<qint64> emitted { 0 };
+        std::atomic<qint64> linkDoneNs { 0 };
+        QElapsedTimer timer;
+        QObject::connect(
+            &device, &SerialDevice::updateDistanceSignal, &device,
+            [&](int) {
+                if (++emitted == expected)
+                    linkDoneNs = timer.nsecsElapsed();
+            },
+            Qt::DirectConnection);
         QMetaObject::invokeMethod(&device, "connectToDeviceSlot", Qt::BlockingQueuedConnection,
                                   Q_ARG(QString, pty.slavePath()), Q_ARG(int, 921600), Q_ARG(int, 1));
 
-        QElapsedTimer timer;
         timer.start();
         std::thread writer([&] { pty.write(s.bytes); });
         while (receiver.distances.load() < expected)
             QThread::usleep(200);
         const double seconds = timer.nsecsElapsed() / 1e9;
+        const double linkSeconds = linkDoneNs.load() / 1e9;
         writer.join();
         QMetaObject::invokeMethod(&device, "connectToDeviceSlot", Qt::BlockingQueuedConnection,
                                   Q_ARG(QString, QString()), Q_ARG(int, 0), Q_ARG(int, 0));
         while (receiver.lines.load() < expected)
             QThread::usleep(200);
-        std::printf("  pipeline %-18s %10.0f frames/s  (%lld frames, %lld lines recorded)\n", s.name,
-                    expected / seconds, static_cast<long long>(expected),
+        std::printf("  pipeline %-18s link thread %9.0f frames/s, received %9.0f frames/s  (%lld frames, %lld lines "
+                    "recorded)\n",
+                    s.name, expected / linkSeconds, expected / seconds, static_cast<long long>(expected),
                     static_cast<long long>(receiver.lines.load()));
     }
     receiverThread.quit();

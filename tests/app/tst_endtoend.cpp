@@ -1,0 +1,248 @@
+#include "mainwindow.h"
+
+#include "devicetables.h"
+#include "gridplot.h"
+#include "ptypair.h"
+#include "savedialogdriver.h"
+#include "sensoremulator.h"
+
+#include <QtTest>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <qwt_plot_curve.h>
+
+#include <memory>
+
+namespace {
+// Thousands of frames go through three threads; a sanitizer build on a small
+// machine may take a while, which is no fault.
+const int slowMachineMs = 60000;
+} // namespace
+
+// The assembled tool driven through its buttons, with a pty standing in for the
+// sensor's serial port.
+class TestEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void measurementsAreShownPlottedAndRecorded();
+    void commandsReachTheWireAndAcknowledgementsTheLog();
+    void settingsSurviveARestart();
+
+private:
+    template<typename T>
+    T *child(const char *name) const
+    {
+        T *w = window->findChild<T *>(QLatin1String(name));
+        if (!w)
+            qFatal("no widget %s", name);
+        return w;
+    }
+    void select(const char *box, const QString &text);
+    void connectToPty();
+    bool logEndsWith(const QString &message) const;
+    QStringList recordedLines(const QString &path) const;
+
+    std::unique_ptr<QTemporaryDir> workDir;
+    QString previousDir;
+    std::unique_ptr<PtyPair> pty;
+    std::unique_ptr<SensorEmulator> sensor;
+    std::unique_ptr<MainWindow> window;
+};
+
+void TestEndToEnd::init()
+{
+    workDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(workDir->isValid());
+    previousDir = QDir::currentPath();
+    QDir::setCurrent(workDir->path());
+    setSaveFilePath(QString());
+    pty = std::make_unique<PtyPair>();
+    QVERIFY(pty->isValid());
+    sensor = std::make_unique<SensorEmulator>(*pty);
+    window = std::make_unique<MainWindow>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void TestEndToEnd::cleanup()
+{
+    window.reset();
+    sensor.reset();
+    pty.reset();
+    setSaveFilePath(QString());
+    QDir::setCurrent(previousDir);
+    workDir.reset();
+}
+
+void TestEndToEnd::select(const char *box, const QString &text)
+{
+    auto *combo = child<QComboBox>(box);
+    const int index = combo->findText(text);
+    QVERIFY2(index >= 0, qPrintable(text));
+    combo->setCurrentIndex(index);
+}
+
+// The pty is no port that the system lists, so it is put into the box by hand
+// before each connect.
+void TestEndToEnd::connectToPty()
+{
+    auto *ports = child<QComboBox>("portListBox");
+    ports->addItem(pty->slavePath());
+    ports->setCurrentIndex(ports->count() - 1);
+    child<QPushButton>("linkBtn")->click();
+    QTRY_VERIFY(logEndsWith(currentModel() + (isChinese ? QStringLiteral(" 连接成功") : QStringLiteral(" connection successful"))));
+}
+
+bool TestEndToEnd::logEndsWith(const QString &message) const
+{
+    const QStringList lines = child<QTextBrowser>("infoLabel")->toPlainText().split(QLatin1Char('\n'));
+    return lines.last().endsWith(QLatin1Char(']') + message);
+}
+
+QStringList TestEndToEnd::recordedLines(const QString &path) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+void TestEndToEnd::measurementsAreShownPlottedAndRecorded()
+{
+    select("moduleTypeBox", QStringLiteral("KLR20"));
+    select("baudRateBox", QStringLiteral("115200"));
+    connectToPty();
+
+    const QString recording = workDir->filePath(QStringLiteral("run.txt"));
+    {
+        SaveDialogDriver driver(recording);
+        child<QPushButton>("saveFileBtn")->click();
+        QVERIFY(driver.dialogSeen());
+    }
+    QVERIFY(logEndsWith(QStringLiteral("保存文档创建成功")));
+
+    // Two full batches and a part of a third, then a distance the labels can
+    // be waited for.
+    QVector<int> sent;
+    for (int i = 0; i < 2500; ++i)
+        sent << 1500 + i % 400;
+    sent << 1234;
+    QByteArray stream;
+    for (int d : qAsConst(sent))
+        stream += SensorEmulator::measurementFrame(d);
+    QVERIFY(!stream.toHex().toUpper().contains("55AA"));
+    QVERIFY(sensor->send(stream));
+
+    QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>("distanceValueLabel")->text(), QStringLiteral("1234mm"), slowMachineMs);
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d+Hz$")).match(child<QLabel>("DpsValueLabel")->text()).hasMatch());
+
+    // The curve shows the history, oldest first; up to a batch of the newest
+    // samples may still wait in the history worker.
+    auto *plot = window->findChild<GridPlot *>();
+    QwtPlotCurve *curve = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((curve = plot->itemList(QwtPlotItem::Rtti_PlotCurve).isEmpty()
+                                 ? nullptr
+                                 : static_cast<QwtPlotCurve *>(plot->itemList(QwtPlotItem::Rtti_PlotCurve).first()))
+                && int(curve->dataSize()) >= sent.size() - 49, slowMachineMs);
+    for (int i = 0; i < int(curve->dataSize()); ++i) {
+        QCOMPARE(curve->sample(size_t(i)).x(), double(i));
+        QCOMPARE(curve->sample(size_t(i)).y(), double(sent.at(i)));
+    }
+
+    // The model sets the unit of the labels and of the axis.
+    select("moduleTypeBox", QStringLiteral("KLVR50"));
+    QCOMPARE(plot->axisTitle(QwtPlot::yLeft).text(), QStringLiteral("距离(cm)"));
+    QVERIFY(sensor->sendMeasurements({ 777 }));
+    sent << 777;
+    QTRY_COMPARE(child<QLabel>("distanceValueLabel")->text(), QStringLiteral("777cm"));
+    select("moduleTypeBox", QStringLiteral("KLR20"));
+
+    // A disconnect hands the lines gathered so far to the recorder.
+    child<QPushButton>("unlinkBtn")->click();
+    QTRY_VERIFY(logEndsWith(QStringLiteral("KLR20 断开连接")));
+    QTRY_COMPARE_WITH_TIMEOUT(recordedLines(recording).size(), sent.size(), slowMachineMs);
+
+    connectToPty();
+    QVector<int> more;
+    for (int i = 0; i < 600; ++i)
+        more << 1100 + i;
+    more << 4321;
+    QVERIFY(sensor->sendMeasurements(more));
+    sent += more;
+    QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>("distanceValueLabel")->text(), QStringLiteral("4321mm"), slowMachineMs);
+
+    // Closing the window while connected loses nothing either.
+    window->close();
+    window.reset();
+
+    const QStringList lines = recordedLines(recording);
+    QCOMPARE(lines.size(), sent.size());
+    const QRegularExpression format(QStringLiteral("^\\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\]    (\\d+)$"));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QRegularExpressionMatch m = format.match(lines.at(i));
+        QVERIFY2(m.hasMatch(), qPrintable(lines.at(i)));
+        QCOMPARE(m.captured(1).toInt(), sent.at(i));
+    }
+}
+
+void TestEndToEnd::commandsReachTheWireAndAcknowledgementsTheLog()
+{
+    select("moduleTypeBox", QStringLiteral("KLR20"));
+    connectToPty();
+
+    select("setBaudRateBox", QStringLiteral("921600"));
+    child<QPushButton>("setBaudRateBtn")->click();
+    QCOMPARE(pty->read(6), QByteArray::fromHex("5A06020024D3"));
+
+    select("setFrequencyComBox", QStringLiteral("50"));
+    child<QPushButton>("setFrequencyBtn")->click();
+    QCOMPARE(pty->read(6), QByteArray::fromHex("5A0B02C7002B"));
+
+    select("moduleTypeBox", QStringLiteral("KLVR300"));
+    QCOMPARE(child<QSpinBox>("setFrequencyBox")->value(), 1000);
+    child<QPushButton>("setFrequencyBtn")->click();
+    QCOMPARE(pty->read(6), QByteArray::fromHex("5A0B02E70308"));
+
+    QVERIFY(sensor->send(SensorEmulator::acknowledgementFrame(0x86)));
+    QTRY_VERIFY(logEndsWith(QStringLiteral("波特率设置成功")));
+
+    child<QPushButton>("setEnBtn")->click();
+    QVERIFY(sensor->send(SensorEmulator::acknowledgementFrame(0x8B)));
+    QTRY_VERIFY(logEndsWith(QStringLiteral("The frequency has been set successfully")));
+
+    // Nothing else goes out: no poll, no repeated command.
+    QVERIFY(pty->drain(200).isEmpty());
+}
+
+void TestEndToEnd::settingsSurviveARestart()
+{
+    QVERIFY(!QFile::exists(QStringLiteral("setting.ini")));
+    select("moduleTypeBox", QStringLiteral("KLVR600"));
+    select("baudRateBox", QStringLiteral("460800"));
+    connectToPty();
+    QVERIFY(QFile::exists(QStringLiteral("setting.ini")));
+
+    window.reset();
+    window = std::make_unique<MainWindow>();
+    QCOMPARE(child<QComboBox>("baudRateBox")->currentText(), QStringLiteral("460800"));
+    QCOMPARE(child<QComboBox>("moduleTypeBox")->currentText(), QStringLiteral("KLVR600"));
+    QCOMPARE(currentModel(), QStringLiteral("KLVR600"));
+    QCOMPARE(window->findChild<GridPlot *>()->axisTitle(QwtPlot::yLeft).text(), QStringLiteral("距离(cm)"));
+}
+
+QTEST_MAIN(TestEndToEnd)
+#include "tst_endtoend.moc"
