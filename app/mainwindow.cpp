@@ -4,6 +4,7 @@
 #include "dataprocessing.h"
 #include "devicetables.h"
 #include "gridplot.h"
+#include "recordingfile.h"
 #include "sensorcommands.h"
 #include "serialdevice.h"
 #include "txtfilesaver.h"
@@ -275,8 +276,7 @@ void MainWindow::on_saveFileBtn_clicked()
                                                     QStringLiteral("Txt files (*.txt );;All files (*.*)"));
     if (fileName.isEmpty())
         return;
-    if (!fileName.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
-        fileName += QLatin1String(".txt");
+    fileName = recordingFilePath(fileName);
 
     // Emptied before the link can see the new path, so no batch lands in the
     // old contents.

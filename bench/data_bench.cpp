@@ -21,11 +21,16 @@ static void BM_HistoryPublicationFullWindow(benchmark::State &state)
     plotBatchSize.store(50);
     for (int i = 0; i < historyCapacity; ++i)
         worker.updateDistanceSlot(i % 1000);
+    QCoreApplication::processEvents();
     plotBatchSize.store(1);
 
+    // The worker holds back a publication while the last one has not been
+    // taken on this thread; taking it each time makes every call publish.
     int distance = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
         worker.updateDistanceSlot(++distance % 1000);
+        QCoreApplication::processEvents();
+    }
     plotBatchSize.store(50);
 }
 BENCHMARK(BM_HistoryPublicationFullWindow)->Unit(benchmark::kMillisecond);

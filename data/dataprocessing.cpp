@@ -18,7 +18,7 @@ DataProcessing::DataProcessing()
 {
     // The plot data crosses from this thread to the GUI thread in a queued call.
     qRegisterMetaType<QMap<QString,QVector<QPointF> > >("QMap<QString,QVector<QPointF>>");
-    connect(this, &DataProcessing::gridPlotSignal, guiRelay, [this] { publicationReached(); });
+    connect(this, &DataProcessing::gridPlotSignal, guiRelay, [this] { publicationReached(); }, Qt::QueuedConnection);
     moveToThread(workerThread);
     workerThread->start(QThread::InheritPriority);
 }

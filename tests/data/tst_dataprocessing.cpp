@@ -241,14 +241,24 @@ void TestDataProcessing::busyGuiThreadGetsOnlyTheNewestPublication()
     const QVector<QPointF> newest = spy.at(1).at(0).value<PlotData>().value(QStringLiteral(" "));
     QCOMPARE(newest.size(), 3000);
     QCOMPARE(newest.last(), QPointF(2999, 2999));
-    QTRY_COMPARE(plot.itemList(QwtPlotItem::Rtti_PlotCurve).size(), 1);
-    const auto *curve = static_cast<const QwtPlotCurve *>(plot.itemList(QwtPlotItem::Rtti_PlotCurve).first());
-    QTRY_COMPARE(curve->dataSize(), size_t(3000));
+    // Each publication replaces the plot's curve object.
+    const auto shownPoints = [&plot] {
+        const QwtPlotItemList curves = plot.itemList(QwtPlotItem::Rtti_PlotCurve);
+        return curves.size() == 1 ? int(static_cast<const QwtPlotCurve *>(curves.first())->dataSize()) : -1;
+    };
+    QTRY_COMPARE(shownPoints(), 3000);
 
     // Once the GUI thread keeps up again, every batch is published.
     emit feeder.distanceSignal(3000);
     QTRY_COMPARE(spy.count(), 3);
     QCOMPARE(spy.at(2).at(0).value<PlotData>().value(QStringLiteral(" ")).size(), 3001);
+
+    // A publication made on the plot's own thread is taken later, not inside
+    // the call that made it (which holds the worker's lock).
+    QTest::qWait(20);
+    worker.clearDataSlot();
+    QCOMPARE(spy.count(), 4);
+    QTRY_COMPARE(shownPoints(), 0);
 }
 
 QTEST_MAIN(TestDataProcessing)
