@@ -1,9 +1,11 @@
 #include "mainwindow.h"
 
 #include "devicetables.h"
+#include "formwidget.h"
 #include "gridplot.h"
 #include "ptypair.h"
 #include "savedialogdriver.h"
+#include "scratchworkdir.h"
 #include "sensoremulator.h"
 
 #include <QtTest>
@@ -13,7 +15,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <qwt_plot_curve.h>
 
@@ -43,18 +44,14 @@ private:
     template<typename T>
     T *child(const char *name) const
     {
-        T *w = window->findChild<T *>(QLatin1String(name));
-        if (!w)
-            qFatal("no widget %s", name);
-        return w;
+        return formWidget<T>(window.get(), name);
     }
     void select(const char *box, const QString &text);
     void connectToPty();
     bool logEndsWith(const QString &message) const;
     QStringList recordedLines(const QString &path) const;
 
-    std::unique_ptr<QTemporaryDir> workDir;
-    QString previousDir;
+    std::unique_ptr<ScratchWorkDir> workDir;
     std::unique_ptr<PtyPair> pty;
     std::unique_ptr<SensorEmulator> sensor;
     std::unique_ptr<MainWindow> window;
@@ -62,10 +59,8 @@ private:
 
 void TestEndToEnd::init()
 {
-    workDir = std::make_unique<QTemporaryDir>();
+    workDir = std::make_unique<ScratchWorkDir>();
     QVERIFY(workDir->isValid());
-    previousDir = QDir::currentPath();
-    QDir::setCurrent(workDir->path());
     setSaveFilePath(QString());
     pty = std::make_unique<PtyPair>();
     QVERIFY(pty->isValid());
@@ -81,7 +76,6 @@ void TestEndToEnd::cleanup()
     sensor.reset();
     pty.reset();
     setSaveFilePath(QString());
-    QDir::setCurrent(previousDir);
     workDir.reset();
 }
 

@@ -2,16 +2,17 @@
 #include "ui_mainwindow.h"
 
 #include "devicetables.h"
+#include "formwidget.h"
 #include "gridplot.h"
 #include "messagecapture.h"
 #include "savedialogdriver.h"
+#include "scratchworkdir.h"
 
 #include <QtTest>
 
 #include <QLineEdit>
 #include <QSerialPortInfo>
 #include <QSettings>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -142,28 +143,22 @@ private:
     template<typename T>
     T *child(const char *name) const
     {
-        T *w = window->findChild<T *>(QLatin1String(name));
-        if (!w)
-            qFatal("no widget %s", name);
-        return w;
+        return formWidget<T>(window.get(), name);
     }
     void makeWindow();
     void selectModel(const QString &model);
     QString yTitle() const;
     QStringList log() const { return logLines(child<QTextBrowser>("infoLabel")); }
 
-    std::unique_ptr<QTemporaryDir> workDir;
-    QString previousDir;
+    std::unique_ptr<ScratchWorkDir> workDir;
     std::unique_ptr<MainWindow> window;
 };
 
 void TestMainWindow::init()
 {
     // "setting.ini" lives in the working directory: each case starts without one.
-    workDir = std::make_unique<QTemporaryDir>();
+    workDir = std::make_unique<ScratchWorkDir>();
     QVERIFY(workDir->isValid());
-    previousDir = QDir::currentPath();
-    QDir::setCurrent(workDir->path());
     setSaveFilePath(QString());
     makeWindow();
 }
@@ -172,7 +167,6 @@ void TestMainWindow::cleanup()
 {
     window.reset();
     setSaveFilePath(QString());
-    QDir::setCurrent(previousDir);
     workDir.reset();
 }
 
