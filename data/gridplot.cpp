@@ -1,6 +1,7 @@
 #include "gridplot.h"
 
 #include "axisrange.h"
+#include "segmentcurve.h"
 
 #include <QFont>
 #include <QMetaType>
@@ -87,7 +88,7 @@ void GridPlot::replaceCurves(const QMap<QString,QVector<QPointF> > &datas, const
 
     int i = 0;
     for (auto it = datas.cbegin(); it != datas.cend(); ++it, ++i) {
-        QwtPlotCurve *curve = new QwtPlotCurve(it.key());
+        QwtPlotCurve *curve = new SegmentCurve(it.key());
         curve->setSamples(it.value());
         curve->setPen(QColor(colours[i % colourCount]), 2.0, Qt::SolidLine);
         curve->attach(this);

@@ -1,0 +1,93 @@
+#include "segmentcurve.h"
+
+#include <QApplication>
+#include <QtTest>
+
+#include <qwt_plot.h>
+#include <qwt_plot_canvas.h>
+#include <qwt_plot_curve.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// Draws points with the given curve on a bare plot and returns the canvas.
+QImage render(QwtPlotCurve *curve, const QVector<QPointF> &points, const QRectF &scale)
+{
+    QwtPlot plot;
+    auto *canvas = new QwtPlotCanvas();
+    canvas->setPalette(QPalette(Qt::white));
+    plot.setCanvas(canvas);
+    plot.setAxisScale(QwtPlot::xBottom, scale.left(), scale.right());
+    plot.setAxisScale(QwtPlot::yLeft, scale.top(), scale.bottom());
+    plot.resize(640, 420);
+    curve->setSamples(points);
+    curve->setPen(QColor(Qt::blue), 2.0, Qt::SolidLine);
+    curve->attach(&plot);
+    plot.replot();
+    return plot.canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+bool inked(QRgb pixel)
+{
+    return qBlue(pixel) > 128 && qRed(pixel) < 128;
+}
+
+} // namespace
+
+class TestSegmentCurve : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void looksLikeAPolyline_data();
+    void looksLikeAPolyline();
+};
+
+void TestSegmentCurve::looksLikeAPolyline_data()
+{
+    QTest::addColumn<QVector<QPointF>>("points");
+    QTest::addColumn<QRectF>("scale");
+
+    QVector<QPointF> trace;
+    for (int i = 0; i < 10001; ++i)
+        trace << QPointF(i, 1000 + 50 * std::sin(i / 300.0) + (i * 7919) % 5);
+    QTest::newRow("full history") << trace << QRectF(QPointF(0, 940), QPointF(10000, 1060));
+
+    QVector<QPointF> jumps;
+    for (int i = 0; i < 200; ++i)
+        jumps << QPointF(i, (i % 7) * 40 + (i % 2) * 300);
+    QTest::newRow("steep jumps") << jumps << QRectF(QPointF(0, -10), QPointF(199, 600));
+    QTest::newRow("zoomed into part of it") << jumps << QRectF(QPointF(50, 100), QPointF(80, 400));
+    QTest::newRow("two points") << QVector<QPointF> { { 0, 0 }, { 10, 10 } } << QRectF(QPointF(0, 0), QPointF(10, 10));
+}
+
+// Not pixel for pixel (the square caps of very short segments add a pixel at
+// the edge here and there), but the same line in the same place: a misplaced
+// or missing stretch would differ in most of its pixels.
+void TestSegmentCurve::looksLikeAPolyline()
+{
+    QFETCH(QVector<QPointF>, points);
+    QFETCH(QRectF, scale);
+
+    const QImage polyline = render(new QwtPlotCurve(QStringLiteral(" ")), points, scale);
+    const QImage segments = render(new SegmentCurve(QStringLiteral(" ")), points, scale);
+    QCOMPARE(segments.size(), polyline.size());
+
+    int inkedEither = 0;
+    int inkedOne = 0;
+    for (int y = 0; y < polyline.height(); ++y) {
+        for (int x = 0; x < polyline.width(); ++x) {
+            const bool a = inked(polyline.pixel(x, y));
+            const bool b = inked(segments.pixel(x, y));
+            inkedEither += (a || b);
+            inkedOne += (a != b);
+        }
+    }
+    QVERIFY(inkedEither > 100);
+    QVERIFY2(inkedOne * 10 < inkedEither, qPrintable(QStringLiteral("%1 of %2 inked pixels differ").arg(inkedOne).arg(inkedEither)));
+}
+
+QTEST_MAIN(TestSegmentCurve)
+#include "tst_segmentcurve.moc"
