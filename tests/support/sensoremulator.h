@@ -24,9 +24,7 @@ public:
     static QByteArray measurementFrame(int distance);
     // 0x5A, command byte, one unread byte, two data bytes, checksum.
     static QByteArray acknowledgementFrame(quint8 command, quint16 data = 0);
-    // The distance of the index-th streamed frame. The range keeps the high byte
-    // between 0x03 and 0x07, so no run of frames spells the text "55AA", which
-    // the decoder would take for the header of another frame kind.
+    // The distance of the index-th streamed frame, between 1000 and 1999.
     static int streamDistance(qint64 index) { return 1000 + int(index % 1000); }
 
     bool send(const QByteArray &bytes);
