@@ -1,6 +1,5 @@
 #include "segmentcurve.h"
 
-#include <QApplication>
 #include <QtTest>
 
 #include <qwt_plot.h>
@@ -8,7 +7,6 @@
 #include <qwt_plot_curve.h>
 
 #include <cmath>
-#include <memory>
 
 namespace {
 
