@@ -52,6 +52,13 @@ const QString formButtonStyle = QStringLiteral(
         "background-color: rgb(125, 152, 187);\ncolor: rgb(255, 255, 255);\nfont: 18px \"黑体\";\n"
         "border-radius: 5px;\nborder: 2px solid #4a76b3;");
 
+// The boxes' items as the user must see them, written out rather than taken
+// from the device tables, so that a wrong table entry shows here too.
+const QStringList models = { "KLR10", "KLR20", "KLR50", "KLVR50", "KLVR100", "KLVR200", "KLVR300", "KLVR600", "KLVR1500" };
+const QStringList baudRates = { "9600", "19200", "38400", "115200", "256000", "460800", "921600", "230400" };
+const QStringList klr20Rates = { "1", "10", "20", "50", "100", "200" };
+const QStringList klr50Rates = { "1", "10", "20", "50", "100" };
+
 QStringList availablePortNames()
 {
     QStringList names;
@@ -335,8 +342,8 @@ void TestMainWindow::modelWidgets_data()
     QTest::addColumn<QString>("unit");
 
     QTest::newRow("KLR10") << "KLR10" << QStringList() << true << false << "mm";
-    QTest::newRow("KLR20") << "KLR20" << rateListKLR20 << false << true << "mm";
-    QTest::newRow("KLR50") << "KLR50" << rateListKLR50 << false << true << "mm";
+    QTest::newRow("KLR20") << "KLR20" << klr20Rates << false << true << "mm";
+    QTest::newRow("KLR50") << "KLR50" << klr50Rates << false << true << "mm";
     for (const char *m : { "KLVR50", "KLVR100", "KLVR200", "KLVR300", "KLVR600" })
         QTest::newRow(m) << m << QStringList() << true << true << "cm";
     QTest::newRow("KLVR1500") << "KLVR1500" << QStringList() << true << false << "cm";
@@ -380,7 +387,7 @@ void TestMainWindow::klr20ThenKlr50()
     child<QComboBox>("setFrequencyComBox")->setCurrentIndex(3);
     selectModel(QStringLiteral("KLR50"));
     auto *combo = child<QComboBox>("setFrequencyComBox");
-    QCOMPARE(items(combo), QStringList({ "1", "10", "20", "50", "100" }));
+    QCOMPARE(items(combo), klr50Rates);
     QCOMPARE(combo->currentText(), QStringLiteral("1"));
 }
 
@@ -412,7 +419,7 @@ void TestMainWindow::nameDiffersFromCurrentModel()
     selectModel(QStringLiteral("KLVR50"));
     window->updateModelWidgets(QStringLiteral("KLR20"));
     QVERIFY(!child<QComboBox>("setFrequencyComBox")->isHidden());
-    QCOMPARE(items(child<QComboBox>("setFrequencyComBox")), rateListKLR20);
+    QCOMPARE(items(child<QComboBox>("setFrequencyComBox")), klr20Rates);
     QCOMPARE(yTitle(), QStringLiteral("距离(cm)"));
 }
 
@@ -470,11 +477,11 @@ void TestMainWindow::languageButtonsHaveNoPressEffect()
 void TestMainWindow::startWithoutSettings()
 {
     QCOMPARE(child<QComboBox>("moduleTypeBox")->currentText(), QStringLiteral("KLR10"));
-    QCOMPARE(items(child<QComboBox>("moduleTypeBox")), modelList);
+    QCOMPARE(items(child<QComboBox>("moduleTypeBox")), models);
     QCOMPARE(child<QComboBox>("baudRateBox")->currentText(), QStringLiteral("9600"));
-    QCOMPARE(items(child<QComboBox>("baudRateBox")), baudRateList);
+    QCOMPARE(items(child<QComboBox>("baudRateBox")), baudRates);
     QCOMPARE(child<QComboBox>("setBaudRateBox")->currentText(), QStringLiteral("9600"));
-    QCOMPARE(items(child<QComboBox>("setBaudRateBox")), baudRateList);
+    QCOMPARE(items(child<QComboBox>("setBaudRateBox")), baudRates);
     QCOMPARE(items(child<QComboBox>("portListBox")), availablePortNames());
     QCOMPARE(currentModel(), QStringLiteral("KLR10"));
     QVERIFY(!child<QPushButton>("setFrequencyBtn")->isEnabled());
@@ -601,7 +608,8 @@ void TestMainWindow::settingsRestore()
     // The model widgets are those of the restored model.
     const bool klrRates = model == QLatin1String("KLR20") || model == QLatin1String("KLR50");
     QCOMPARE(child<QComboBox>("setFrequencyComBox")->isHidden(), !klrRates);
-    QCOMPARE(yTitle(), klrModelList.contains(model) ? QStringLiteral("距离(mm)") : QStringLiteral("距离(cm)"));
+    const bool klrFamily = klrRates || model == QLatin1String("KLR10");
+    QCOMPARE(yTitle(), klrFamily ? QStringLiteral("距离(mm)") : QStringLiteral("距离(cm)"));
 
     QFile f(QStringLiteral("setting.ini"));
     QCOMPARE(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(), before);
@@ -610,7 +618,8 @@ void TestMainWindow::settingsRestore()
 void TestMainWindow::connectWritesSettings()
 {
     selectModel(QStringLiteral("KLVR600"));
-    child<QComboBox>("baudRateBox")->setCurrentIndex(baudRateList.indexOf(QStringLiteral("115200")));
+    auto *baudBox = child<QComboBox>("baudRateBox");
+    baudBox->setCurrentIndex(baudBox->findText(QStringLiteral("115200")));
     // No port is listed: the link is asked all the same and the file written.
     child<QComboBox>("portListBox")->clear();
     QSignalSpy connectSpy(window.get(), &MainWindow::connectToDeviceSignal);
@@ -705,7 +714,8 @@ void TestMainWindow::baudRateCommand()
     QFETCH(QString, command);
 
     QSignalSpy sendSpy(window.get(), &MainWindow::sendSerialDataSignal);
-    child<QComboBox>("setBaudRateBox")->setCurrentIndex(baudRateList.indexOf(baud));
+    auto *baudBox = child<QComboBox>("setBaudRateBox");
+    baudBox->setCurrentIndex(baudBox->findText(baud));
     child<QPushButton>("setBaudRateBtn")->click();
 
     QCOMPARE(sendSpy.count(), 1);

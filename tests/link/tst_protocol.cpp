@@ -15,7 +15,9 @@ private slots:
     void appendCheckSum();
     void cmdStrToByte_data();
     void cmdStrToByte();
-    void tablesAndStartValues();
+    void deviceTables_data();
+    void deviceTables();
+    void familyMembershipAndStartValues();
 };
 
 void TestProtocol::frameCheck_data()
@@ -98,18 +100,38 @@ void TestProtocol::cmdStrToByte()
     QCOMPARE(capture.warnings(), warnings);
 }
 
-void TestProtocol::tablesAndStartValues()
+void TestProtocol::deviceTables_data()
 {
-    QCOMPARE(modelList.size(), 9);
-    QCOMPARE(modelList.first(), QStringLiteral("KLR10"));
-    QCOMPARE(modelList.last(), QStringLiteral("KLVR1500"));
-    QCOMPARE(baudRateList.mid(6), (QStringList { "921600", "230400" }));
-    QCOMPARE(rateListKLR20.size(), 6);
-    QCOMPARE(rateListKLR50, (QStringList { "1", "10", "20", "50", "100" }));
+    QTest::addColumn<QStringList>("table");
+    QTest::addColumn<QStringList>("entries");
+
+    // Whole lists, so that a swapped or mistyped entry anywhere shows.
+    QTest::newRow("modelList") << modelList
+                               << QStringList { "KLR10", "KLR20", "KLR50", "KLVR50", "KLVR100",
+                                                "KLVR200", "KLVR300", "KLVR600", "KLVR1500" };
+    QTest::newRow("baudRateList") << baudRateList
+                                  << QStringList { "9600", "19200", "38400", "115200",
+                                                   "256000", "460800", "921600", "230400" };
+    QTest::newRow("rateListKLR20") << rateListKLR20 << QStringList { "1", "10", "20", "50", "100", "200" };
+    QTest::newRow("rateListKLR50") << rateListKLR50 << QStringList { "1", "10", "20", "50", "100" };
+    QTest::newRow("klrModelList") << klrModelList << QStringList { "KLR10", "KLR20", "KLR50" };
+    QTest::newRow("klvrModelList") << klvrModelList
+                                   << QStringList { "KLVR50", "KLVR100", "KLVR200", "KLVR300", "KLVR600", "KLVR1500" };
+    QTest::newRow("unitDivideList") << unitDivideList << QStringList();
+}
+
+void TestProtocol::deviceTables()
+{
+    QFETCH(QStringList, table);
+    QFETCH(QStringList, entries);
+    QCOMPARE(table, entries);
+}
+
+void TestProtocol::familyMembershipAndStartValues()
+{
     QVERIFY(!klrModelList.contains(QStringLiteral("KLVR50")));
     QVERIFY(!klrModelList.contains(QString()));
     QVERIFY(!klrModelList.contains(QStringLiteral("klr10")));
-    QVERIFY(unitDivideList.isEmpty());
 
     QVERIFY(currentModel().isEmpty());
     QVERIFY(saveFilePath().isEmpty());
