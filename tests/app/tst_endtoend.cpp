@@ -139,6 +139,10 @@ void TestEndToEnd::measurementsAreShownPlottedAndRecorded()
     for (int d : qAsConst(sent))
         stream += SensorEmulator::measurementFrame(d);
     QVERIFY(!stream.toHex().toUpper().contains("55AA"));
+    // Every line is stamped in local time between these two moments; away from
+    // UTC a stamp in UTC falls outside.
+    const QDateTime firstSent = QDateTime::currentDateTime();
+    QVERIFY2(firstSent.offsetFromUtc() != 0, "run under a time zone away from UTC, as ctest does (TZ)");
     QVERIFY(sensor->send(stream));
 
     QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>("distanceValueLabel")->text(), QStringLiteral("1234mm"), slowMachineMs);
@@ -182,14 +186,20 @@ void TestEndToEnd::measurementsAreShownPlottedAndRecorded()
     // Closing the window while connected loses nothing either.
     window->close();
     window.reset();
+    const QDateTime lastWritten = QDateTime::currentDateTime();
 
     const QStringList lines = recordedLines(recording);
     QCOMPARE(lines.size(), sent.size());
-    const QRegularExpression format(QStringLiteral("^\\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\]    (\\d+)$"));
+    const QRegularExpression format(
+            QStringLiteral("^\\[(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d)\\]    (\\d+)$"));
     for (int i = 0; i < lines.size(); ++i) {
         const QRegularExpressionMatch m = format.match(lines.at(i));
         QVERIFY2(m.hasMatch(), qPrintable(lines.at(i)));
-        QCOMPARE(m.captured(1).toInt(), sent.at(i));
+        const QDateTime stamp = QDateTime::fromString(m.captured(1), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        QVERIFY2(stamp.toSecsSinceEpoch() >= firstSent.toSecsSinceEpoch()
+                         && stamp.toSecsSinceEpoch() <= lastWritten.toSecsSinceEpoch(),
+                 qPrintable(lines.at(i)));
+        QCOMPARE(m.captured(2).toInt(), sent.at(i));
     }
 }
 

@@ -232,6 +232,8 @@ void TestFrameDecoder::recordingLineFormat()
 {
     LineBatcher batcher;
     const QDateTime at(QDate(2024, 5, 1), QTime(13, 45, 7, 640));
+    // The stamp is local time; only away from UTC can a stamp in UTC not pass.
+    QVERIFY2(at.offsetFromUtc() != 0, "run under a time zone away from UTC, as ctest does (TZ)");
     QCOMPARE(batcher.makeLine(1234, at.toMSecsSinceEpoch()), QStringLiteral("[2024-05-01 13:45:07]    1234"));
     QCOMPARE(batcher.makeLine(0, at.addMSecs(200).toMSecsSinceEpoch()), QStringLiteral("[2024-05-01 13:45:07]    0"));
     QCOMPARE(batcher.makeLine(7, at.addMSecs(400).toMSecsSinceEpoch()), QStringLiteral("[2024-05-01 13:45:08]    7"));
