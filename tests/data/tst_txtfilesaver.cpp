@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCodec>
+#include <QThread>
+
+#include <memory>
 
 namespace {
 const QString failureText = QStringLiteral("保存路径存在问题，请检查路径！");
@@ -200,22 +203,34 @@ void TestTxtFileSaver::queuedBatchesAreWrittenAtDestruction()
 {
     const QString path = dir->filePath(QStringLiteral("run.txt"));
     QByteArray expected;
-    {
-        TxtFileSaver saver;
-        BatchSender sender;
-        connect(&sender, &BatchSender::saveFileSignal, &saver, &TxtFileSaver::saveFileSlot);
+    auto saver = std::make_unique<TxtFileSaver>();
+    BatchSender sender;
+    connect(&sender, &BatchSender::saveFileSignal, saver.get(), &TxtFileSaver::saveFileSlot);
 
-        // Hold the recorder's thread so that every batch is still queued when
-        // the recorder is destroyed.
-        QSemaphore gate;
-        QMetaObject::invokeMethod(&saver, [&gate] { gate.acquire(); }, Qt::QueuedConnection);
-        for (int i = 0; i < 20; ++i) {
-            const QStringList lines = batch(QString::number(i) + QLatin1Char('-'), 1000);
-            emit sender.saveFileSignal(path, lines);
-            expected += asFile(lines);
-        }
-        gate.release();
+    // Hold the recorder's thread from before the first batch is sent until the
+    // recorder is being destroyed, so that every batch is still queued then.
+    QSemaphore holding;
+    QSemaphore destroying;
+    QMetaObject::invokeMethod(
+            saver.get(),
+            [&holding, &destroying] {
+                holding.release();
+                destroying.acquire();
+                // Nothing tells this thread that the destructor has begun; its
+                // first step follows the release at once, so a pause covers it.
+                QThread::msleep(100);
+            },
+            Qt::QueuedConnection);
+    holding.acquire();
+    for (int i = 0; i < 20; ++i) {
+        const QStringList lines = batch(QString::number(i) + QLatin1Char('-'), 1000);
+        emit sender.saveFileSignal(path, lines);
+        expected += asFile(lines);
     }
+    const bool nothingWrittenYet = !QFile::exists(path);
+    destroying.release();
+    saver.reset();
+    QVERIFY(nothingWrittenYet);
     QCOMPARE(contents(path), expected);
 }
 
