@@ -322,7 +322,7 @@ void TestForm::styleTexts_data()
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QString>("style");
 
-    QTest::newRow("window") << QStringList{ "MainWindow" } << QStringLiteral("background-color: rgb(51, 79, 117);");
+    QTest::newRow("window") << QStringList{ "MainWindow" } << QStringLiteral("QMainWindow#MainWindow { background-color: rgb(51, 79, 117); }");
     QTest::newRow("control panel") << QStringList{ "widget" }
                                    << QStringLiteral("background-color: rgb(228, 231, 240);\nborder-radius: 10px;");
     QTest::newRow("language left") << QStringList{ "setChinBtn" }

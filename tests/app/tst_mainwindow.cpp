@@ -10,6 +10,7 @@
 
 #include <QtTest>
 
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QSerialPortInfo>
 #include <QSettings>
@@ -119,6 +120,7 @@ private slots:
     void logLinesAreStampedAndCentred();
     void logKeepsLastTwenty();
     void liveLabelsShowTextsAsTheyCome();
+    void dialogKeepsItsOwnLook();
 
     // Connection controls, port list, settings
     void settingsRestore_data();
@@ -560,6 +562,36 @@ void TestMainWindow::liveLabelsShowTextsAsTheyCome()
     QVERIFY(QMetaObject::invokeMethod(window.get(), "updateDatasSlot", Q_ARG(QString, QString()), Q_ARG(QString, QString())));
     QVERIFY(distance->text().isEmpty());
     QVERIFY(rate->text().isEmpty());
+}
+
+// A dialog is a child of the window, so a window style without a selector
+// would paint it in the window's dark blue.
+void TestMainWindow::dialogKeepsItsOwnLook()
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const QRgb windowBlue = qRgb(51, 79, 117);
+    QCOMPARE(window->grab().toImage().pixel(2, 2), windowBlue);
+
+    QFileDialog dialog(window.get(), QStringLiteral("Save Txt File"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+    const QImage shot = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int blue = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            blue += shot.pixel(x, y) == windowBlue;
+    QCOMPARE(blue, 0);
+
+    const auto labels = dialog.findChildren<QLabel *>();
+    QVERIFY(!labels.isEmpty());
+    for (const QLabel *label : labels) {
+        const QFont font = label->font();
+        QVERIFY2(font.pointSizeF() > 0 || font.pixelSize() > 0, qPrintable(label->objectName()));
+        QVERIFY2(QFontInfo(font).pixelSize() >= 8, qPrintable(label->objectName()));
+    }
 }
 
 void TestMainWindow::settingsRestore_data()
