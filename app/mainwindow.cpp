@@ -385,12 +385,22 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void MainWindow::refreshPortList()
+QStringList MainWindow::availablePortNames() const
 {
     QStringList names;
     const auto ports = QSerialPortInfo::availablePorts();
     for (const QSerialPortInfo &info : ports)
         names << info.portName();
+    return names;
+}
+
+void MainWindow::refreshPortList()
+{
+    // The next connect opens the port shown, so a port still present stays chosen.
+    const QString chosen = ui->portListBox->currentText();
     ui->portListBox->clear();
-    ui->portListBox->addItems(names);
+    ui->portListBox->addItems(availablePortNames());
+    const int index = ui->portListBox->findText(chosen);
+    if (index > 0)
+        ui->portListBox->setCurrentIndex(index);
 }

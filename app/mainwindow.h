@@ -3,6 +3,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 class DataProcessing;
 class GridPlot;
@@ -56,6 +57,8 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The names of the serial ports present now, in the order the system gives.
+    virtual QStringList availablePortNames() const;
 
 private:
     void initView();

@@ -83,6 +83,17 @@ QStringList logLines(const QTextEdit *log)
     return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
 }
 
+// A window whose port list the test sets: this machine may list no serial
+// port at all, or only ones that cannot be told apart.
+class ListedPortsWindow : public MainWindow
+{
+public:
+    QStringList names;
+
+protected:
+    QStringList availablePortNames() const override { return names; }
+};
+
 } // namespace
 
 class TestMainWindow : public QObject
@@ -127,6 +138,8 @@ private slots:
     void settingsRestore();
     void connectWritesSettings();
     void disconnectRefreshesPortsAndWritesNothing();
+    void refreshKeepsChosenPort_data();
+    void refreshKeepsChosenPort();
     void portBoxReleaseRefreshesPorts();
     void clearDisplay();
 
@@ -698,6 +711,50 @@ void TestMainWindow::disconnectRefreshesPortsAndWritesNothing()
     QVERIFY(!QFile::exists(QStringLiteral("setting.ini")));
     QTRY_COMPARE(log().size(), 1);
     QVERIFY(log().first().endsWith(QStringLiteral("KLR10 断开连接")));
+}
+
+void TestMainWindow::refreshKeepsChosenPort_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QString>("shown");
+
+    const QStringList two{ "ttyTEST0", "ttyTEST1" };
+    QTest::newRow("second kept") << two << "ttyTEST1" << two << "ttyTEST1";
+    QTest::newRow("first kept") << two << "ttyTEST0" << two << "ttyTEST0";
+    QTest::newRow("kept at a new place") << two << "ttyTEST1" << QStringList{ "ttyTESTA", "ttyTEST0", "ttyTEST1" }
+                                         << "ttyTEST1";
+    QTest::newRow("gone: first") << two << "ttyTEST1" << QStringList{ "ttyTESTA", "ttyTEST0" } << "ttyTESTA";
+    QTest::newRow("none left") << two << "ttyTEST1" << QStringList() << "";
+}
+
+void TestMainWindow::refreshKeepsChosenPort()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, chosen);
+    QFETCH(QStringList, after);
+    QFETCH(QString, shown);
+
+    auto *listed = new ListedPortsWindow;
+    window.reset(listed);
+    auto *ports = child<QComboBox>("portListBox");
+    auto *disconnect = child<QPushButton>("unlinkBtn");
+    listed->names = before;
+    disconnect->click();
+    QCOMPARE(items(ports), before);
+    ports->setCurrentIndex(ports->findText(chosen));
+
+    listed->names = after;
+    QSignalSpy connectSpy(window.get(), &MainWindow::connectToDeviceSignal);
+    disconnect->click();
+    QCOMPARE(items(ports), after);
+    QCOMPARE(ports->currentText(), shown);
+
+    child<QPushButton>("linkBtn")->click();
+    QCOMPARE(connectSpy.count(), 2);
+    QCOMPARE(connectSpy.at(0).first().toString(), chosen);
+    QCOMPARE(connectSpy.at(1).first().toString(), shown);
 }
 
 void TestMainWindow::portBoxReleaseRefreshesPorts()
