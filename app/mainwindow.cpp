@@ -136,7 +136,13 @@ void MainWindow::initView()
     ui->baudRateBox->addItems(baudRateList);
     ui->setBaudRateBox->addItems(baudRateList);
 
+    // A click anywhere on the port box re-reads the list, as its tooltip says.
+    // The copy menu of a read-only port name would take the right click, and
+    // the box would open that same menu for a click beside the name.
+    ui->portListBox->setContextMenuPolicy(Qt::PreventContextMenu);
+    ui->portListBox->lineEdit()->setContextMenuPolicy(Qt::PreventContextMenu);
     ui->portListBox->installEventFilter(this);
+    ui->portListBox->lineEdit()->installEventFilter(this);
     refreshPortList();
     changeLanguage(QStringLiteral("Chin"));
 
@@ -380,7 +386,8 @@ void MainWindow::ackMainMsgSlot(QString cmdStr, QString data)
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // Any button: the tooltip asks for a right click, but a left one refreshes too.
-    if (event->type() == QEvent::MouseButtonRelease && watched == ui->portListBox)
+    if (event->type() == QEvent::MouseButtonRelease
+        && (watched == ui->portListBox || watched == ui->portListBox->lineEdit()))
         refreshPortList();
     return QMainWindow::eventFilter(watched, event);
 }

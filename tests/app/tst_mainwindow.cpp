@@ -140,6 +140,7 @@ private slots:
     void disconnectRefreshesPortsAndWritesNothing();
     void refreshKeepsChosenPort_data();
     void refreshKeepsChosenPort();
+    void portBoxReleaseRefreshesPorts_data();
     void portBoxReleaseRefreshesPorts();
     void clearDisplay();
 
@@ -757,14 +758,48 @@ void TestMainWindow::refreshKeepsChosenPort()
     QCOMPARE(connectSpy.at(1).first().toString(), shown);
 }
 
+void TestMainWindow::portBoxReleaseRefreshesPorts_data()
+{
+    QTest::addColumn<bool>("onLineEdit");
+    QTest::addColumn<int>("button");
+
+    QTest::newRow("right on the name") << true << int(Qt::RightButton);
+    QTest::newRow("left on the name") << true << int(Qt::LeftButton);
+    QTest::newRow("right on the arrow") << false << int(Qt::RightButton);
+}
+
+// The clicks go through the window, as the platform delivers them: Qt picks
+// the widget under the pointer and raises a context menu on a right press.
 void TestMainWindow::portBoxReleaseRefreshesPorts()
 {
+    QFETCH(bool, onLineEdit);
+    QFETCH(int, button);
+
+    auto *listed = new ListedPortsWindow;
+    window.reset(listed);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     auto *ports = child<QComboBox>("portListBox");
-    for (Qt::MouseButton button : { Qt::RightButton, Qt::LeftButton }) {
-        ports->addItem(QStringLiteral("ghost"));
-        QTest::mouseRelease(ports, button);
-        QCOMPARE(items(ports), availablePortNames());
+    QWidget *target = ports->lineEdit();
+    QPoint point = target->rect().center();
+    if (!onLineEdit) {
+        target = ports;
+        point = QPoint(ports->width() - 4, ports->height() / 2);
     }
+    QCOMPARE(window->childAt(target->mapTo(window.get(), point)), target);
+
+    listed->names = QStringList{ "ttyTEST0", "ttyTEST1" };
+    QTest::mouseClick(window->windowHandle(), Qt::MouseButton(button), Qt::NoModifier, target->mapTo(window.get(), point));
+    // A menu that took the click would still be open.
+    QWidget *popup = QApplication::activePopupWidget();
+    if (popup)
+        popup->close();
+    QVERIFY(!popup);
+    QCOMPARE(items(ports), listed->names);
+
+    listed->names.removeFirst();
+    QTest::mouseClick(window->windowHandle(), Qt::MouseButton(button), Qt::NoModifier, target->mapTo(window.get(), point));
+    QCOMPARE(items(ports), listed->names);
 }
 
 void TestMainWindow::clearDisplay()
