@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 
-SaveDialogDriver::SaveDialogDriver(const QString &answer)
+SaveDialogDriver::SaveDialogDriver(const QString &answer, QMessageBox::StandardButton reply)
     : m_answer(answer)
+    , m_reply(reply)
 {
     // The dialog runs its own event loop, which keeps serving this timer.
     connect(&m_timer, &QTimer::timeout, this, &SaveDialogDriver::poll);
@@ -18,24 +18,36 @@ void SaveDialogDriver::poll()
 {
     const auto windows = QApplication::topLevelWidgets();
     for (QWidget *w : windows) {
-        if (!w->isVisible())
+        auto *box = qobject_cast<QMessageBox *>(w);
+        if (!box || !box->isVisible())
             continue;
-        if (auto *box = qobject_cast<QMessageBox *>(w)) {
-            box->button(QMessageBox::Yes)->click();
-            return;
-        }
+        m_questions << box->text();
+        QAbstractButton *button = box->button(m_reply);
+        if (!button)
+            qFatal("question without the button %d: %s", int(m_reply), qPrintable(box->text()));
+        m_replied = true;
+        button->click();
+        return;
     }
     for (QWidget *w : windows) {
         auto *dialog = qobject_cast<QFileDialog *>(w);
-        if (!dialog || !dialog->isVisible() || m_seen)
+        if (!dialog || !dialog->isVisible())
             continue;
+        if (m_seen) {
+            // An answer that left the dialog open: the user gives up on it.
+            if (m_replied) {
+                m_replied = false;
+                QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+            }
+            return;
+        }
         m_seen = true;
         m_caption = dialog->windowTitle();
         m_nameFilters = dialog->nameFilters();
         if (!m_answer.isEmpty())
             dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(m_answer);
-        // Queued, so that an overwrite question asked inside accept() finds
-        // this timer free to answer it.
+        // Queued, so that a question asked inside accept() finds this timer
+        // free to answer it.
         QMetaObject::invokeMethod(dialog, m_answer.isEmpty() ? "reject" : "accept", Qt::QueuedConnection);
         return;
     }
