@@ -14,7 +14,9 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QSerialPortInfo>
 #include <QSettings>
 #include <QTextDocument>
@@ -278,11 +280,22 @@ void MainWindow::updateDatasSlot(QString distanceStr, QString DPSStr)
 
 void MainWindow::on_saveFileBtn_clicked()
 {
-    QString fileName = QFileDialog::getSaveFileName(this, QStringLiteral("Save Txt File"), QString(),
-                                                    QStringLiteral("Txt files (*.txt );;All files (*.*)"));
+    const QString caption = QStringLiteral("Save Txt File");
+    // The dialog would ask about the name as typed, but the ".txt" rule may
+    // make another file of it: the question belongs to the file emptied.
+    QString fileName = QFileDialog::getSaveFileName(this, caption, QString(),
+                                                    QStringLiteral("Txt files (*.txt );;All files (*.*)"), nullptr,
+                                                    QFileDialog::DontConfirmOverwrite);
     if (fileName.isEmpty())
         return;
     fileName = recordingFilePath(fileName);
+    const QFileInfo target(fileName);
+    if (target.exists()
+        && QMessageBox::warning(this, caption,
+                                QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(target.fileName()),
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                != QMessageBox::Yes)
+        return;
 
     // Emptied before the link can see the new path, so no batch lands in the
     // old contents.

@@ -157,6 +157,8 @@ private slots:
     void chooseRecordingFile_data();
     void chooseRecordingFile();
     void chooseExistingFileEmptiesIt();
+    void overwriteQuestion_data();
+    void overwriteQuestion();
     void chooseUnwritableFile_data();
     void chooseUnwritableFile();
     void cancelledDialogChangesNothing();
@@ -1000,6 +1002,82 @@ void TestMainWindow::chooseExistingFileEmptiesIt()
     QCOMPARE(saveFilePath(), path);
     QCOMPARE(log().size(), 1);
     QVERIFY(log().first().endsWith(QStringLiteral("]Save document created successfully")));
+}
+
+void TestMainWindow::overwriteQuestion_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QString>("recording");
+
+    QTest::newRow("ending added, confirmed") << "run" << QStringList{ "run.txt" } << true << "run.txt" << "run.txt";
+    QTest::newRow("ending added, declined") << "run" << QStringList{ "run.txt" } << false << "run.txt" << "run.txt";
+    QTest::newRow("as typed, confirmed") << "run.txt" << QStringList{ "run.txt" } << true << "run.txt" << "run.txt";
+    QTest::newRow("as typed, declined") << "run.txt" << QStringList{ "run.txt" } << false << "run.txt" << "run.txt";
+    QTest::newRow("other ending, confirmed") << "data.csv" << QStringList{ "data.csv", "data.csv.txt" } << true
+                                             << "data.csv.txt" << "data.csv.txt";
+    QTest::newRow("other ending, declined") << "data.csv" << QStringList{ "data.csv", "data.csv.txt" } << false
+                                            << "data.csv.txt" << "data.csv.txt";
+    // Only the name as typed exists: nothing is emptied, so nothing is asked.
+    QTest::newRow("typed name exists") << "run" << QStringList{ "run" } << false << "" << "run.txt";
+    QTest::newRow("new file") << "fresh" << QStringList() << false << "" << "fresh.txt";
+}
+
+// The file emptied is the one the user agreed to: the question names the file
+// the ".txt" rule makes, and declining it leaves files and recording alone.
+void TestMainWindow::overwriteQuestion()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, existing);
+    QFETCH(bool, confirm);
+    QFETCH(QString, asked);
+    QFETCH(QString, recording);
+
+    const QString earlier = workDir->filePath(QStringLiteral("earlier.txt"));
+    {
+        SaveDialogDriver driver(earlier);
+        child<QPushButton>("saveFileBtn")->click();
+        QVERIFY(driver.questions().isEmpty());
+    }
+    child<QPushButton>("setEnBtn")->click();
+    const QByteArray contents("[2024-05-01 13:45:07]    1234\n");
+    for (const QString &name : qAsConst(existing)) {
+        QFile f(workDir->filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(contents);
+    }
+    const QStringList filesBefore = QDir(workDir->path()).entryList(QDir::Files);
+
+    SaveDialogDriver driver(workDir->filePath(typed), confirm ? QMessageBox::Yes : QMessageBox::No);
+    child<QPushButton>("saveFileBtn")->click();
+
+    QVERIFY(driver.dialogSeen());
+    if (asked.isEmpty())
+        QCOMPARE(driver.questions(), QStringList());
+    else
+        QCOMPARE(driver.questions(), QStringList{ QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(asked) });
+
+    const QString recordingPath = workDir->filePath(recording);
+    const bool chosen = asked.isEmpty() || confirm;
+    for (const QString &name : qAsConst(existing)) {
+        QFile f(workDir->filePath(name));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), chosen && name == recording ? QByteArray() : contents);
+    }
+    if (chosen) {
+        QVERIFY(QFileInfo::exists(recordingPath));
+        QCOMPARE(saveFilePath(), recordingPath);
+        QCOMPARE(child<QTextEdit>("filePathTextEdit")->toPlainText(), recordingPath);
+        QCOMPARE(log().size(), 1);
+        QVERIFY(log().first().endsWith(QStringLiteral("]Save document created successfully")));
+    } else {
+        QCOMPARE(QDir(workDir->path()).entryList(QDir::Files), filesBefore);
+        QCOMPARE(saveFilePath(), earlier);
+        QCOMPARE(child<QTextEdit>("filePathTextEdit")->toPlainText(), earlier);
+        QVERIFY(log().isEmpty());
+    }
 }
 
 void TestMainWindow::chooseUnwritableFile_data()
