@@ -16,6 +16,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QSerialPortInfo>
 #include <QSettings>
@@ -269,7 +270,8 @@ void MainWindow::addButtonPressEffect(QPushButton *button, const QString &color)
 
 void MainWindow::updateInfoLabelSlot(QString str)
 {
-    ui->infoLabel->append(QDateTime::currentDateTime().toString(QStringLiteral("[hh:mm:ss]")) + str);
+    // In ASCII digits, like the recording lines, whatever the system's locale.
+    ui->infoLabel->append(QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("[hh:mm:ss]")) + str);
 }
 
 void MainWindow::updateDatasSlot(QString distanceStr, QString DPSStr)

@@ -1,6 +1,7 @@
 #include "linebatcher.h"
 
 #include <QDateTime>
+#include <QLocale>
 
 QString LineBatcher::makeLine(int distance, qint64 msecsSinceEpoch)
 {
@@ -9,7 +10,9 @@ QString LineBatcher::makeLine(int distance, qint64 msecsSinceEpoch)
     const qint64 second = msecsSinceEpoch / 1000;
     if (second != m_stampSecond) {
         m_stampSecond = second;
-        m_stamp = QDateTime::fromSecsSinceEpoch(second).toString(QStringLiteral("[yyyy-MM-dd hh:mm:ss]    "));
+        // The C locale: the system's may write other digits, which no reader of the file expects.
+        m_stamp = QLocale::c().toString(QDateTime::fromSecsSinceEpoch(second),
+                                        QStringLiteral("[yyyy-MM-dd hh:mm:ss]    "));
     }
     return m_stamp + QString::number(distance);
 }
