@@ -18,8 +18,10 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QSerialPortInfo>
 #include <QSettings>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
 #include <QTimer>
@@ -271,7 +273,19 @@ void MainWindow::addButtonPressEffect(QPushButton *button, const QString &color)
 void MainWindow::updateInfoLabelSlot(QString str)
 {
     // In ASCII digits, like the recording lines, whatever the system's locale.
-    ui->infoLabel->append(QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("[hh:mm:ss]")) + str);
+    const QString line = QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("[hh:mm:ss]")) + str;
+
+    // As plain text, which append() cannot be told to use: a path in a
+    // message may hold "<" or "&", and it must be shown as it is.
+    QScrollBar *scrollBar = ui->infoLabel->verticalScrollBar();
+    const bool atBottom = scrollBar->value() >= scrollBar->maximum();
+    QTextCursor cursor(ui->infoLabel->document());
+    cursor.movePosition(QTextCursor::End);
+    if (!ui->infoLabel->document()->isEmpty())
+        cursor.insertBlock();
+    cursor.insertText(line);
+    if (atBottom)
+        scrollBar->setValue(scrollBar->maximum());
 }
 
 void MainWindow::updateDatasSlot(QString distanceStr, QString DPSStr)
@@ -306,7 +320,7 @@ void MainWindow::on_saveFileBtn_clicked()
     file.close();
 
     setSaveFilePath(fileName);
-    ui->filePathTextEdit->setText(fileName);
+    ui->filePathTextEdit->setPlainText(fileName);
 
     QString message;
     if (created)

@@ -131,6 +131,8 @@ private slots:
     void logLinesAreStampedAndCentred();
     void logKeepsLastTwenty();
     void liveLabelsShowTextsAsTheyCome();
+    void logShowsPlainText_data();
+    void logShowsPlainText();
     void dialogKeepsItsOwnLook();
 
     // Connection controls, port list, settings
@@ -161,6 +163,7 @@ private slots:
     void overwriteQuestion();
     void chooseUnwritableFile_data();
     void chooseUnwritableFile();
+    void pathWithMarkupShownAsItIs();
     void cancelledDialogChangesNothing();
     void clearFilePath();
 
@@ -578,6 +581,35 @@ void TestMainWindow::liveLabelsShowTextsAsTheyCome()
     QVERIFY(QMetaObject::invokeMethod(window.get(), "updateDatasSlot", Q_ARG(QString, QString()), Q_ARG(QString, QString())));
     QVERIFY(distance->text().isEmpty());
     QVERIFY(rate->text().isEmpty());
+}
+
+void TestMainWindow::logShowsPlainText_data()
+{
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("recorder failure with markup in the path")
+            << QStringLiteral("保存路径存在问题，请检查路径！/tmp/<b>x</b>&amp;y.txt");
+    QTest::newRow("tag alone") << "<br>";
+    QTest::newRow("entity alone") << "&lt;&gt;";
+    QTest::newRow("spaces kept") << "a  b   c";
+}
+
+void TestMainWindow::logShowsPlainText()
+{
+    QFETCH(QString, message);
+
+    auto *logView = child<QTextBrowser>("infoLabel");
+    for (int i = 0; i < 3; ++i)
+        emit window->updateInfoLabelSignal(message);
+
+    const QStringList lines = log();
+    QCOMPARE(lines.size(), 3);
+    for (const QString &line : lines) {
+        QCOMPARE(line.left(1), QStringLiteral("["));
+        QCOMPARE(line.mid(9), QLatin1Char(']') + message);
+    }
+    QCOMPARE(logView->document()->blockCount(), 3);
+    QCOMPARE(logView->document()->defaultTextOption().alignment(), Qt::AlignCenter);
 }
 
 // A dialog is a child of the window, so a window style without a selector
@@ -1110,6 +1142,20 @@ void TestMainWindow::chooseUnwritableFile()
     QCOMPARE(child<QTextEdit>("filePathTextEdit")->toPlainText(), path + QStringLiteral(".txt"));
     QCOMPARE(log().size(), 1);
     QVERIFY(log().first().endsWith(QLatin1Char(']') + message));
+}
+
+void TestMainWindow::pathWithMarkupShownAsItIs()
+{
+    // "/" inside "</b>" makes "<b>x<" a folder.
+    QVERIFY(QDir(workDir->path()).mkdir(QStringLiteral("<b>x<")));
+    const QString path = workDir->filePath(QStringLiteral("<b>x</b>&amp;y.txt"));
+    SaveDialogDriver driver(path);
+    child<QPushButton>("saveFileBtn")->click();
+
+    QVERIFY(driver.dialogSeen());
+    QCOMPARE(saveFilePath(), path);
+    QVERIFY(QFileInfo::exists(path));
+    QCOMPARE(child<QTextEdit>("filePathTextEdit")->toPlainText(), path);
 }
 
 void TestMainWindow::cancelledDialogChangesNothing()
