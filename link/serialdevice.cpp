@@ -130,10 +130,11 @@ void SerialDevice::writeBytes(const QByteArray &bytes)
 void SerialDevice::portErrorSlot(QSerialPort::SerialPortError error)
 {
     // An unplugged adapter shows as a failing read that the port reports again
-    // and again on the dead descriptor; closing it keeps the link thread idle.
+    // and again on the dead descriptor. It ends the link just as the user's
+    // disconnect does, so the window and the recording learn of it.
     if ((error == QSerialPort::ResourceError || error == QSerialPort::ReadError) && port->isOpen()) {
         qWarning() << "Serial port lost:" << port->errorString();
-        port->close();
+        connectToDeviceSlot(port->portName(), int(port->baudRate()), 0);
     }
 }
 

@@ -300,22 +300,29 @@ void TestSerialDevice::destructionWhileOpen()
     QVERIFY(pty.drain(50).isEmpty());
 }
 
-// Closing the master is what pulling a USB adapter looks like to the port.
+// Closing the master is what pulling a USB adapter looks like to the port. The
+// link then ends as at a disconnect request, once, and stays idle.
 void TestSerialDevice::vanishedPort()
 {
+    setSaveFilePath(QStringLiteral("/tmp/lost.txt"));
     {
         PtyPair pty;
         open(pty);
-        send(pty, bytes("5CD20429"), 1);
+        send(pty, bytes("5CD20429").repeated(7), 7);
+        window->infos.clear();
         pty.closeMaster();
+        QTRY_COMPARE(window->infos, QStringList { "KLR20 断开连接" });
+        QCOMPARE(window->linkResults, (QList<bool> { true, false }));
+        QTRY_COMPARE(window->batches.size(), 1);
+        QCOMPARE(window->batches.first().first, QStringLiteral("/tmp/lost.txt"));
+        QCOMPARE(window->batches.first().second.size(), 7);
 
         const qint64 cpuBefore = processCpuMs();
         QTest::qWait(1000);
         const qint64 cpuSpent = processCpuMs() - cpuBefore;
         QVERIFY2(cpuSpent < 400, qPrintable(QStringLiteral("link thread kept busy: %1 ms CPU in 1 s").arg(cpuSpent)));
-
-        closePort();
-        QCOMPARE(window->infos.last(), QStringLiteral("KLR20 断开连接"));
+        QCOMPARE(window->infos.size(), 1);
+        QCOMPARE(window->linkResults.size(), 2);
     }
     PtyPair other;
     open(other);
