@@ -8,6 +8,12 @@ void RateMeter::start(qint64 nowMs)
     m_intervalStart = nowMs;
 }
 
+void RateMeter::restart()
+{
+    m_started = false;
+    m_frameCount = 0;
+}
+
 void RateMeter::countFrame(qint64 nowMs)
 {
     ++m_frameCount;

@@ -10,6 +10,9 @@ class RateMeter
 public:
     // The interval begins with the first bytes received, not the first frame.
     void start(qint64 nowMs);
+    // A new connection: the next start() begins a fresh interval, so a pause
+    // does not count. The rate shown so far stands until it is recomputed.
+    void restart();
     bool isStarted() const { return m_started; }
     void countFrame(qint64 nowMs);
     int rateHz() const { return m_rateHz; }

@@ -96,6 +96,7 @@ void SerialDevice::connectToDeviceSlot(QString portName, int baudrate, int statu
     }
     emit updateInfoLabelSignal(currentModel() + suffix);
     rxHex.clear();
+    rate.restart();
 }
 
 void SerialDevice::sendSerialDataSlot(const QString &sendCmdStr)

@@ -95,6 +95,7 @@ private slots:
     void badFramesDoNotHideGoodOnes_data();
     void badFramesDoNotHideGoodOnes();
     void rateAndPlotBatchSize();
+    void rateStartsAfreshAtEachConnection();
     void batchesOfAThousand();
     void pendingLinesFollowTheirPath();
     void pendingLinesSurviveShutdown();
@@ -454,6 +455,34 @@ void TestSerialDevice::rateAndPlotBatchSize()
     send(pty, bytes("5CD204"), 0);
     QTest::qWait(100);
     QCOMPARE(plotBatchSize.load(), 50);
+}
+
+// A pause between two connections is not averaged into the rate: until the
+// new interval completes, the rate and the plot batch size stay as they were.
+void TestSerialDevice::rateStartsAfreshAtEachConnection()
+{
+    PtyPair pty;
+    const QByteArray frame = bytes("5CD20429");
+    open(pty);
+    send(pty, frame.repeated(99), 99);
+    now = 1000;
+    send(pty, frame, 1);
+    QCOMPARE(window->texts.last(), QStringLiteral("1234mm 100Hz"));
+    QTRY_COMPARE(plotBatchSize.load(), 50);
+    closePort();
+
+    now = 60000;
+    open(pty);
+    window->texts.clear();
+    send(pty, frame.repeated(59), 59);
+    now = 60999;
+    send(pty, frame, 1);
+    QCOMPARE(window->texts.size(), 60);
+    QCOMPARE(window->texts.count(QStringLiteral("1234mm 100Hz")), 60);
+    QCOMPARE(plotBatchSize.load(), 50);
+    now = 61000;
+    send(pty, frame, 1);
+    QCOMPARE(window->texts.last(), QStringLiteral("1234mm 61Hz"));
 }
 
 void TestSerialDevice::batchesOfAThousand()
