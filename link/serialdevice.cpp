@@ -7,8 +7,17 @@
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
 
 #include <memory>
+
+namespace {
+
+// How long a recording line may wait for its batch, and how often that is checked.
+constexpr qint64 MaxLineAgeMs = 1000;
+constexpr int FlushCheckMs = 200;
+
+} // namespace
 
 SerialDevice::SerialDevice()
     : QObject(nullptr)
@@ -16,6 +25,10 @@ SerialDevice::SerialDevice()
     auto monotonic = std::make_shared<QElapsedTimer>();
     monotonic->start();
     clock = [monotonic] { return monotonic->elapsed(); };
+
+    flushTimer = new QTimer(this);
+    flushTimer->setInterval(FlushCheckMs);
+    connect(flushTimer, &QTimer::timeout, this, &SerialDevice::flushAgedLines);
 
     workerThread = new QThread;
     moveToThread(workerThread);
@@ -39,6 +52,7 @@ SerialDevice::~SerialDevice()
 
 void SerialDevice::shutDownOnLinkThread()
 {
+    flushTimer->stop();
     port->close();
     flushPendingLines();
     delete port;
@@ -187,6 +201,12 @@ void SerialDevice::publishDistance(int distance, const QString &unit)
     lineList.add(lineList.makeLine(distance, QDateTime::currentMSecsSinceEpoch()), passSavePath, readyBatches);
     for (const LineBatcher::Batch &batch : qAsConst(readyBatches))
         emit saveFileSignal(batch.path, batch.lines);
+    if (lineList.pendingCount() == 0) {
+        flushTimer->stop();
+    } else if (!flushTimer->isActive()) {
+        pendingSince = clock();
+        flushTimer->start();
+    }
 
     emit updateDistanceSignal(distance);
 }
@@ -196,4 +216,13 @@ void SerialDevice::flushPendingLines()
     LineBatcher::Batch batch;
     if (lineList.takePending(saveFilePath(), batch))
         emit saveFileSignal(batch.path, batch.lines);
+}
+
+void SerialDevice::flushAgedLines()
+{
+    if (lineList.pendingCount() > 0 && clock() - pendingSince < MaxLineAgeMs)
+        return;
+    // Lines without a recording path stay pending; the next line restarts the wait.
+    flushTimer->stop();
+    flushPendingLines();
 }

@@ -14,6 +14,7 @@
 #include <functional>
 
 class QThread;
+class QTimer;
 
 // Owns the serial port and the link thread: opens and closes the port on
 // request, writes commands with their checksum, and decodes what the sensor
@@ -30,8 +31,9 @@ public:
     QByteArray cmdStrToByte(const QString &sendCmdStr) const;
     QString appendCheckSum(QString sendCmdStr) const;
 
-    // Monotonic milliseconds for the rate measurement; tests replace it to step
-    // time without sleeping. Set it before the first bytes arrive.
+    // Monotonic milliseconds for the rate measurement and the age of pending
+    // recording lines; tests replace it to step time without sleeping. Set it
+    // before the first bytes arrive.
     void setClock(std::function<qint64()> clock);
 
 signals:
@@ -57,6 +59,7 @@ private:
 
     void publishDistance(int distance, const QString &unit);
     void flushPendingLines();
+    void flushAgedLines();
     void writeBytes(const QByteArray &bytes);
     void portErrorSlot(QSerialPort::SerialPortError error);
     void shutDownOnLinkThread();
@@ -67,6 +70,10 @@ private:
     RateMeter rate;
     LineBatcher lineList;
     std::function<qint64()> clock;
+    // Runs while recording lines wait for a batch, so that a line reaches the
+    // recorder about a second after it was decoded even if no frame follows.
+    QTimer *flushTimer = nullptr;
+    qint64 pendingSince = 0;
 
     // Read once per pass: the model and path do not change meaningfully between
     // two frames of the same read.

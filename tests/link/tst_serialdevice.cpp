@@ -99,6 +99,7 @@ private slots:
     void batchesOfAThousand();
     void pendingLinesFollowTheirPath();
     void pendingLinesSurviveShutdown();
+    void linesReachTheRecorderWithinASecond();
 
 private:
     void createDevice();
@@ -549,6 +550,37 @@ void TestSerialDevice::pendingLinesSurviveShutdown()
     QTRY_COMPARE(window->batches.size(), 1);
     QCOMPARE(window->batches.first().first, QStringLiteral("/tmp/c.txt"));
     QCOMPARE(window->batches.first().second.size(), 7);
+}
+
+// At a low rate a batch takes minutes to fill; every line still reaches the
+// recorder about a second after it was decoded, even when no frame follows it.
+void TestSerialDevice::linesReachTheRecorderWithinASecond()
+{
+    setSaveFilePath(QStringLiteral("/tmp/slow.txt"));
+    PtyPair pty;
+    open(pty);
+    const QByteArray frame = bytes("5CD20429");
+
+    send(pty, frame, 1);
+    now = 500;
+    send(pty, frame, 1);
+    now = 999;
+    QTest::qWait(500); // the pending lines are looked at several times meanwhile
+    QVERIFY(window->batches.isEmpty());
+    now = 1000;
+    QTRY_COMPARE(window->batches.size(), 1);
+    QCOMPARE(window->batches.first().first, QStringLiteral("/tmp/slow.txt"));
+    QCOMPARE(window->batches.first().second.size(), 2);
+
+    // The next line waits its own second.
+    now = 1700;
+    send(pty, frame, 1);
+    now = 2699;
+    QTest::qWait(500);
+    QCOMPARE(window->batches.size(), 1);
+    now = 2700;
+    QTRY_COMPARE(window->batches.size(), 2);
+    QCOMPARE(window->batches.last().second.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestSerialDevice)
