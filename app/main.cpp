@@ -1,4 +1,5 @@
 #include "mainwindow.h"
+#include "terminationsignals.h"
 
 #include <QApplication>
 #include <QFont>
@@ -16,6 +17,7 @@ int main(int argc, char *argv[])
     font.setHintingPreference(QFont::PreferFullHinting);
     QApplication::setFont(font);
 
+    TerminationSignals terminationSignals;
     MainWindow window;
     window.show();
     return app.exec();

@@ -19,12 +19,55 @@
 #include <qwt_plot_curve.h>
 
 #include <memory>
+#include <signal.h>
 
 namespace {
 // Thousands of frames go through three threads; a sanitizer build on a small
 // machine may take a while, which is no fault.
 const int slowMachineMs = 60000;
 } // namespace
+
+// The tool as a process of its own (recordingchild), recording from `port` into
+// `recording`. It starts with the given disposition of `signalNumber`, whatever
+// the test was started with, since an ignored signal stays ignored across exec.
+class RecordingChild
+{
+public:
+    RecordingChild(const QString &port, const QString &recording, int signalNumber, void (*disposition)(int))
+    {
+        struct sigaction wanted = {};
+        wanted.sa_handler = disposition;
+        sigemptyset(&wanted.sa_mask);
+        struct sigaction saved = {};
+        ::sigaction(signalNumber, &wanted, &saved);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(QStringLiteral(TERVO_RECORDING_CHILD), { port, recording });
+        m_started = process.waitForStarted();
+        ::sigaction(signalNumber, &saved, nullptr);
+    }
+    ~RecordingChild()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+
+    bool started() const { return m_started; }
+    pid_t pid() const { return pid_t(process.processId()); }
+    // True once the child has written `line` as a line of its own, or the start of one.
+    bool said(const QByteArray &line)
+    {
+        m_output += process.readAllStandardOutput();
+        return m_output.startsWith(line) || m_output.contains('\n' + line);
+    }
+
+    QProcess process;
+
+private:
+    QByteArray m_output;
+    bool m_started = false;
+};
 
 // The assembled tool driven through its buttons, with a pty standing in for the
 // sensor's serial port.
@@ -39,6 +82,9 @@ private slots:
     void measurementsAreShownPlottedAndRecorded();
     void commandsReachTheWireAndAcknowledgementsTheLog();
     void settingsSurviveARestart();
+    void terminationSignalsLoseNoLine_data();
+    void terminationSignalsLoseNoLine();
+    void ignoredSignalStaysIgnored();
 
 private:
     template<typename T>
@@ -246,6 +292,59 @@ void TestEndToEnd::settingsSurviveARestart()
     QCOMPARE(child<QComboBox>("moduleTypeBox")->currentText(), QStringLiteral("KLVR600"));
     QCOMPARE(currentModel(), QStringLiteral("KLVR600"));
     QCOMPARE(window->findChild<GridPlot *>()->axisTitle(QwtPlot::yLeft).text(), QStringLiteral("距离(cm)"));
+}
+
+void TestEndToEnd::terminationSignalsLoseNoLine_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+// A logout, a kill or Ctrl+C closes the window as the user would: every line
+// decoded up to then is in the file, the last part of a batch included.
+void TestEndToEnd::terminationSignalsLoseNoLine()
+{
+    QFETCH(int, signalNumber);
+    const QString recording = workDir->filePath(QStringLiteral("run.txt"));
+    RecordingChild child(pty->slavePath(), recording, signalNumber, SIG_DFL);
+    QVERIFY(child.started());
+    QTRY_VERIFY_WITH_TIMEOUT(child.said("connected"), slowMachineMs);
+
+    QVector<int> sent;
+    for (int i = 0; i < 1500; ++i)
+        sent << 1000 + i;
+    sent << 4321;
+    QVERIFY(sensor->sendMeasurements(sent));
+    QTRY_VERIFY_WITH_TIMEOUT(child.said("shown 4321"), slowMachineMs);
+
+    QCOMPARE(::kill(child.pid(), signalNumber), 0);
+    QVERIFY(child.process.waitForFinished(slowMachineMs));
+    QCOMPARE(child.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.process.exitCode(), 0);
+
+    const QStringList lines = recordedLines(recording);
+    QCOMPARE(lines.size(), sent.size());
+    for (int i = 0; i < lines.size(); ++i)
+        QVERIFY2(lines.at(i).endsWith(QStringLiteral("]    ") + QString::number(sent.at(i))), qPrintable(lines.at(i)));
+}
+
+// Started under nohup, the tool keeps running when the terminal goes away.
+void TestEndToEnd::ignoredSignalStaysIgnored()
+{
+    RecordingChild child(pty->slavePath(), workDir->filePath(QStringLiteral("run.txt")), SIGHUP, SIG_IGN);
+    QVERIFY(child.started());
+    QTRY_VERIFY_WITH_TIMEOUT(child.said("connected"), slowMachineMs);
+
+    // A frame shown after the signal proves the window went on living.
+    QCOMPARE(::kill(child.pid(), SIGHUP), 0);
+    QVERIFY(sensor->sendMeasurements({ 4321 }));
+    QTRY_VERIFY_WITH_TIMEOUT(child.said("shown 4321") || child.process.state() == QProcess::NotRunning, slowMachineMs);
+    QCOMPARE(child.process.state(), QProcess::Running);
+    QCOMPARE(::kill(child.pid(), SIGTERM), 0);
+    QVERIFY(child.process.waitForFinished(slowMachineMs));
+    QCOMPARE(child.process.exitStatus(), QProcess::NormalExit);
 }
 
 QTEST_MAIN(TestEndToEnd)
