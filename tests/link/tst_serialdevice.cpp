@@ -183,8 +183,9 @@ void TestSerialDevice::commandsOnTheWire()
     QCOMPARE(pty.read(5).toHex().toUpper(), QByteArray("55AA8100FA"));
 
     QTRY_COMPARE(capture.debugs().size(), 3);
-    QCOMPARE(capture.debugs().at(0), QStringLiteral("\"发送数据成功[6]:5A0602600097\""));
-    QCOMPARE(capture.debugs().at(2), QStringLiteral("\"发送数据成功[5]:55AA8100FA\""));
+    QCOMPARE(capture.debugs(),
+             (QStringList { "\"发送数据成功[6]:5A0602600097\"", "\"发送数据成功[6]:5A0B02E70308\"",
+                            "\"发送数据成功[5]:55AA8100FA\"" }));
     QVERIFY(pty.drain(100).isEmpty());
 }
 
