@@ -1,6 +1,7 @@
 #include "serialdevice.h"
 
 #include "devicetables.h"
+#include "framedecoder.h"
 #include "protocol.h"
 
 #include <QDateTime>
@@ -18,6 +19,47 @@ constexpr qint64 MaxLineAgeMs = 1000;
 constexpr int FlushCheckMs = 200;
 
 } // namespace
+
+// One read of the port: the settings it is decoded with, taken once when the
+// read begins (they do not change meaningfully between two frames of a read),
+// and the outputs of the frames the decoder finds in it. Nothing of it outlives
+// the read.
+class SerialDevice::ReadPass : public FrameSink
+{
+public:
+    ReadPass(SerialDevice &device, const QString &model)
+        : device(device)
+        , savePath(saveFilePath())
+        , modelIsKlr(klrModelList.contains(model))
+        , modelDivides(unitDivideList.contains(model))
+    {
+    }
+
+    void acknowledgement(const QString &cmdStr, const QString &data) override
+    {
+        emit device.ackMainMsgSignal(cmdStr, data);
+    }
+
+    void measurement(int distance, Kind kind) override
+    {
+        device.rate.countFrame(device.clock());
+        if (kind == Kind::Wide || modelIsKlr)
+            device.publishDistance(distance, QStringLiteral("mm"), savePath);
+        else
+            device.publishDistance(modelDivides ? distance / 10 : distance, QStringLiteral("cm"), savePath);
+    }
+
+    void checkFailed(const QByteArray &frameText) override
+    {
+        qDebug() << "Msg Check failed[" << frameText.size() << "]:" << QString::fromLatin1(frameText);
+    }
+
+private:
+    SerialDevice &device;
+    const QString savePath;
+    const bool modelIsKlr;
+    const bool modelDivides;
+};
 
 SerialDevice::SerialDevice()
     : QObject(nullptr)
@@ -161,44 +203,19 @@ void SerialDevice::readDataSlot()
     FrameDecoder::appendHex(rxHex, bytes.constData(), bytes.size());
     rate.start(clock());
 
-    passModel = currentModel();
-    passSavePath = saveFilePath();
-    passModelIsKlr = klrModelList.contains(passModel);
-    passModelDivides = unitDivideList.contains(passModel);
-    const bool longFrames = passModel == QLatin1String("KLVR1500");
-
-    if (FrameDecoder::decode(rxHex, longFrames, *this))
+    const QString model = currentModel();
+    const bool longFrames = model == QLatin1String("KLVR1500");
+    ReadPass pass(*this, model);
+    if (FrameDecoder::decode(rxHex, longFrames, pass))
         plotBatchSize.store(rate.rateHz() >= 50 ? 50 : 1);
 }
 
-void SerialDevice::acknowledgement(const QString &cmdStr, const QString &data)
-{
-    emit ackMainMsgSignal(cmdStr, data);
-}
-
-void SerialDevice::checkFailed(const QByteArray &frameText)
-{
-    qDebug() << "Msg Check failed[" << frameText.size() << "]:" << QString::fromLatin1(frameText);
-}
-
-void SerialDevice::measurement(int distance, Kind kind)
-{
-    rate.countFrame(clock());
-    if (kind == Kind::Wide) {
-        publishDistance(distance, QStringLiteral("mm"));
-    } else if (passModelIsKlr) {
-        publishDistance(distance, QStringLiteral("mm"));
-    } else {
-        publishDistance(passModelDivides ? distance / 10 : distance, QStringLiteral("cm"));
-    }
-}
-
-void SerialDevice::publishDistance(int distance, const QString &unit)
+void SerialDevice::publishDistance(int distance, const QString &unit, const QString &savePath)
 {
     emit updateDatasSignal(QString::number(distance) + unit, QString::number(rate.rateHz()) + QLatin1String("Hz"));
 
     readyBatches.clear();
-    lineList.add(lineList.makeLine(distance, QDateTime::currentMSecsSinceEpoch()), passSavePath, readyBatches);
+    lineList.add(lineList.makeLine(distance, QDateTime::currentMSecsSinceEpoch()), savePath, readyBatches);
     for (const LineBatcher::Batch &batch : qAsConst(readyBatches))
         emit saveFileSignal(batch.path, batch.lines);
     if (lineList.pendingCount() == 0) {

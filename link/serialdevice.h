@@ -1,7 +1,6 @@
 #ifndef SERIALDEVICE_H
 #define SERIALDEVICE_H
 
-#include "framedecoder.h"
 #include "linebatcher.h"
 #include "ratemeter.h"
 
@@ -19,7 +18,7 @@ class QTimer;
 // Owns the serial port and the link thread: opens and closes the port on
 // request, writes commands with their checksum, and decodes what the sensor
 // sends into distances, a frame rate, acknowledgements and recording batches.
-class SerialDevice : public QObject, private FrameSink
+class SerialDevice : public QObject
 {
     Q_OBJECT
 
@@ -53,11 +52,9 @@ public slots:
     void directSendSerialDataSlot(const QString &sendCmdStr);
 
 private:
-    void acknowledgement(const QString &cmdStr, const QString &data) override;
-    void measurement(int distance, Kind kind) override;
-    void checkFailed(const QByteArray &frameText) override;
+    class ReadPass;
 
-    void publishDistance(int distance, const QString &unit);
+    void publishDistance(int distance, const QString &unit, const QString &savePath);
     void flushPendingLines();
     void flushAgedLines();
     void writeBytes(const QByteArray &bytes);
@@ -74,13 +71,6 @@ private:
     // recorder about a second after it was decoded even if no frame follows.
     QTimer *flushTimer = nullptr;
     qint64 pendingSince = 0;
-
-    // Read once per pass: the model and path do not change meaningfully between
-    // two frames of the same read.
-    QString passModel;
-    QString passSavePath;
-    bool passModelIsKlr = false;
-    bool passModelDivides = false;
     QVector<LineBatcher::Batch> readyBatches;
 };
 
