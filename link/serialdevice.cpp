@@ -203,10 +203,11 @@ void SerialDevice::readDataSlot()
     FrameDecoder::appendHex(rxHex, bytes.constData(), bytes.size());
     rate.start(clock());
 
+    // The models whose 0x5C frame carries a 24-bit distance.
+    static const QStringList longFrameModels{ QStringLiteral("KLVR1500") };
     const QString model = currentModel();
-    const bool longFrames = model == QLatin1String("KLVR1500");
     ReadPass pass(*this, model);
-    if (FrameDecoder::decode(rxHex, longFrames, pass))
+    if (FrameDecoder::decode(rxHex, longFrameModels.contains(model), pass))
         plotBatchSize.store(rate.rateHz() >= 50 ? 50 : 1);
 }
 
