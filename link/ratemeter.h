@@ -13,7 +13,6 @@ public:
     // A new connection: the next start() begins a fresh interval, so a pause
     // does not count. The rate shown so far stands until it is recomputed.
     void restart();
-    bool isStarted() const { return m_started; }
     void countFrame(qint64 nowMs);
     int rateHz() const { return m_rateHz; }
 
