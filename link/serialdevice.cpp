@@ -79,7 +79,7 @@ SerialDevice::SerialDevice()
     workerThread->start(QThread::InheritPriority);
 
     connect(port, &QIODevice::readyRead, this, &SerialDevice::readDataSlot);
-    connect(port, &QSerialPort::errorOccurred, this, &SerialDevice::portErrorSlot);
+    connect(port, &QSerialPort::errorOccurred, this, &SerialDevice::handlePortError);
 }
 
 SerialDevice::~SerialDevice()
@@ -184,7 +184,7 @@ void SerialDevice::writeBytes(const QByteArray &bytes)
     port->flush();
 }
 
-void SerialDevice::portErrorSlot(QSerialPort::SerialPortError error)
+void SerialDevice::handlePortError(QSerialPort::SerialPortError error)
 {
     // An unplugged adapter shows as a failing read that the port reports again
     // and again on the dead descriptor. It ends the link just as the user's

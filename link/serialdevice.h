@@ -58,7 +58,7 @@ private:
     void flushPendingLines();
     void flushAgedLines();
     void writeBytes(const QByteArray &bytes);
-    void portErrorSlot(QSerialPort::SerialPortError error);
+    void handlePortError(QSerialPort::SerialPortError error);
     void shutDownOnLinkThread();
 
     QSerialPort *port = nullptr;
