@@ -18,28 +18,12 @@ constexpr int ShortLength = 4;
 constexpr int LongLength = 5;
 constexpr int WideLength = 8;
 
-struct HexTable
-{
-    signed char value[256];
-    constexpr HexTable() : value()
-    {
-        for (int i = 0; i < 256; ++i)
-            value[i] = -1;
-        for (int i = 0; i < 10; ++i)
-            value['0' + i] = char(i);
-        for (int i = 0; i < 6; ++i) {
-            value['A' + i] = char(10 + i);
-            value['a' + i] = char(10 + i);
-        }
-    }
-};
-constexpr HexTable hexTable;
 constexpr char upperDigits[] = "0123456789ABCDEF";
 
 // The receive text is written by appendHex only, so every character is a digit.
 inline int byteAt(const char *hex, int index)
 {
-    return (hexTable.value[uchar(hex[2 * index])] << 4) | hexTable.value[uchar(hex[2 * index + 1])];
+    return (Protocol::hexDigit(hex[2 * index]) << 4) | Protocol::hexDigit(hex[2 * index + 1]);
 }
 
 inline bool isHeaderAt(const char *hex, int index, int byteCount)

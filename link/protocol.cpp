@@ -6,17 +6,6 @@ namespace Protocol {
 
 namespace {
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 // Up to two characters read as one hexadecimal number; anything else reads as 0.
 int hexValue(const char *hex, int count)
 {

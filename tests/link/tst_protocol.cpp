@@ -9,6 +9,7 @@ class TestProtocol : public QObject
     Q_OBJECT
 
 private slots:
+    void hexDigitOfEveryCharacter();
     void frameCheck_data();
     void frameCheck();
     void appendCheckSum_data();
@@ -19,6 +20,17 @@ private slots:
     void deviceTables();
     void familyMembershipAndStartValues();
 };
+
+// The frame check and the decoder share this one digit parser.
+void TestProtocol::hexDigitOfEveryCharacter()
+{
+    const QByteArray lower("0123456789abcdef");
+    const QByteArray upper("0123456789ABCDEF");
+    for (int c = 0; c < 256; ++c) {
+        const int expected = lower.contains(char(c)) ? lower.indexOf(char(c)) : upper.indexOf(char(c));
+        QVERIFY2(Protocol::hexDigit(char(c)) == expected, qPrintable(QStringLiteral("character %1").arg(c)));
+    }
+}
 
 void TestProtocol::frameCheck_data()
 {
