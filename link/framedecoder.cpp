@@ -20,10 +20,14 @@ constexpr int WideLength = 8;
 
 constexpr char upperDigits[] = "0123456789ABCDEF";
 
-// The receive text is written by appendHex only, so every character is a digit.
+// Any character but a digit would read as -1 and make the shift undefined;
+// decode's contract rules it out, and debug builds check it.
 inline int byteAt(const char *hex, int index)
 {
-    return (Protocol::hexDigit(hex[2 * index]) << 4) | Protocol::hexDigit(hex[2 * index + 1]);
+    const int high = Protocol::hexDigit(hex[2 * index]);
+    const int low = Protocol::hexDigit(hex[2 * index + 1]);
+    Q_ASSERT_X(high >= 0 && low >= 0, "FrameDecoder::decode", "the receive text holds a character that is no hex digit");
+    return (high << 4) | low;
 }
 
 inline bool isHeaderAt(const char *hex, int index, int byteCount)

@@ -31,6 +31,9 @@ void appendHex(QByteArray &rxHex, const char *bytes, int count);
 // loses its first byte only, and what is left is at most one incomplete frame.
 // Cost is linear in the text handled. Returns true when the pass ended with
 // fewer than three bytes left: the moment the plot batch size is re-decided.
+// rxHex must hold hexadecimal digits only, two per byte, as appendHex writes
+// them: for speed nothing else is checked, and any other character is undefined
+// behaviour (debug builds assert it).
 bool decode(QByteArray &rxHex, bool longFrames, FrameSink &sink);
 
 } // namespace FrameDecoder
