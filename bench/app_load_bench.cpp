@@ -1,7 +1,7 @@
 // Runs the whole window under the offscreen platform while a sensor emulator
 // streams 0x5C frames into a pty at a fixed rate, with a recording file chosen.
-// Reports frames sent, lines recorded, resident-memory growth and the GUI
-// thread's lag (how late a 10 ms timer fires).
+// Reports frames sent, lines recorded, resident-memory growth, the GUI
+// thread's lag (how late a 10 ms timer fires) and the CPU time of each thread.
 //
 //   app_load_bench [--seconds N] [framesPerSecond ...]   (default: 30 s at 10000 and 23040)
 
@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -25,8 +26,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -42,18 +46,81 @@ qint64 residentKiB()
     return -1;
 }
 
-// Serves the event loop until `done` holds or the time runs out.
+// Serves the event loop until `done` holds or the time runs out. It sleeps
+// while nothing is pending, so that the GUI thread's CPU time is the tool's.
 template<typename Pred>
 bool waitFor(Pred done, int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.start(timeoutMs);
     while (!done()) {
-        if (timer.elapsed() > timeoutMs)
+        if (timer.elapsed() >= timeoutMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
+}
+
+struct ThreadTime
+{
+    QByteArray name;
+    qint64 ticks = 0;
+};
+
+// CPU time (user + system, in clock ticks) of every thread of this process, by
+// thread id; the main thread is the GUI thread.
+std::map<qint64, ThreadTime> threadTimes()
+{
+    std::map<qint64, ThreadTime> times;
+    QDirIterator tasks(QStringLiteral("/proc/self/task"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (tasks.hasNext()) {
+        const QString dir = tasks.next();
+        QFile stat(dir + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "tid (comm) state ppid ...": the name may hold spaces, the fields after it do not.
+        const QByteArray line = stat.readAll();
+        const int open = line.indexOf('('), close = line.lastIndexOf(')');
+        if (open < 0 || close < open)
+            continue;
+        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+        if (fields.size() < 13)
+            continue;
+        const qint64 tid = line.left(open).trimmed().toLongLong();
+        times[tid] = { line.mid(open + 1, close - open - 1), fields.at(11).toLongLong() + fields.at(12).toLongLong() };
+    }
+    return times;
+}
+
+// Share of one core used by each thread between two snapshots, grouped as the
+// GUI thread, the named worker threads and the rest. The emulator's thread has
+// ended before the second snapshot, so it is not counted.
+void printThreadShares(const std::map<qint64, ThreadTime> &before, const std::map<qint64, ThreadTime> &after,
+                       double seconds)
+{
+    const double ticksPerSecond = double(sysconf(_SC_CLK_TCK));
+    const qint64 pid = getpid();
+    const QByteArray names[] = { "link", "history", "recorder" };
+    double gui = 0, named[3] = {}, other = 0;
+    for (const auto &entry : after) {
+        const auto old = before.find(entry.first);
+        const qint64 ticks = entry.second.ticks - (old == before.end() ? 0 : old->second.ticks);
+        const double share = 100.0 * ticks / ticksPerSecond / seconds;
+        if (entry.first == pid) {
+            gui += share;
+            continue;
+        }
+        const auto *found = std::find(std::begin(names), std::end(names), entry.second.name);
+        if (found != std::end(names))
+            named[found - std::begin(names)] += share;
+        else
+            other += share;
+    }
+    std::printf("  CPU (%% of a core) process %.1f: GUI %.1f, link %.1f, history %.1f, recorder %.1f, other %.1f\n",
+                gui + named[0] + named[1] + named[2] + other, gui, named[0], named[1], named[2], other);
 }
 
 qint64 countLines(const QString &path)
@@ -118,6 +185,7 @@ bool run(int framesPerSecond, int seconds)
     QObject::connect(&memory, &QTimer::timeout, [&] { rssPeak = qMax(rssPeak, residentKiB()); });
     memory.start(100);
 
+    const std::map<qint64, ThreadTime> cpuBefore = threadTimes();
     QElapsedTimer wall;
     wall.start();
     sinceTick.start();
@@ -137,6 +205,8 @@ bool run(int framesPerSecond, int seconds)
     auto *distance = static_cast<QLabel *>(child("distanceValueLabel"));
     const bool caughtUp = waitFor([distance] { return distance->text() == QLatin1String("999cm"); }, 120000);
     const qint64 catchUpMs = catchUp.elapsed();
+    const double cpuSeconds = wall.nsecsElapsed() / 1e9;
+    const std::map<qint64, ThreadTime> cpuAfter = threadTimes();
     memory.stop();
     const qint64 rssEnd = residentKiB();
 
@@ -158,6 +228,7 @@ bool run(int framesPerSecond, int seconds)
     std::printf("  RSS growth       %.1f MB during the stream (peak %.1f MB above start)\n",
                 (rssEnd - rssBefore) / 1024.0, (rssPeak - rssBefore) / 1024.0);
     std::printf("  GUI lag          worst %.1f ms, p99 %.1f ms over %zu ticks\n", worst, p99, lagMs.size());
+    printThreadShares(cpuBefore, cpuAfter, cpuSeconds);
     std::fflush(stdout);
     return caughtUp && recorded == sent;
 }

@@ -19,6 +19,7 @@ DataProcessing::DataProcessing()
     // The plot data crosses from this thread to the GUI thread in a queued call.
     qRegisterMetaType<QMap<QString,QVector<QPointF> > >("QMap<QString,QVector<QPointF>>");
     connect(this, &DataProcessing::gridPlotSignal, guiRelay, [this] { publicationReached(); }, Qt::QueuedConnection);
+    workerThread->setObjectName(QStringLiteral("history"));
     moveToThread(workerThread);
     workerThread->start(QThread::InheritPriority);
 }

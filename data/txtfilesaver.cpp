@@ -10,6 +10,7 @@ TxtFileSaver::TxtFileSaver()
     : QObject(nullptr)
     , workerThread(new QThread)
 {
+    workerThread->setObjectName(QStringLiteral("recorder"));
     moveToThread(workerThread);
     workerThread->start(QThread::InheritPriority);
 }

@@ -73,6 +73,7 @@ SerialDevice::SerialDevice()
     connect(flushTimer, &QTimer::timeout, this, &SerialDevice::flushAgedLines);
 
     workerThread = new QThread;
+    workerThread->setObjectName(QStringLiteral("link"));
     moveToThread(workerThread);
     port = new QSerialPort;
     port->moveToThread(workerThread);
