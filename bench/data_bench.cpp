@@ -1,5 +1,3 @@
-#include "dataprocessing.h"
-#include "devicetables.h"
 #include "gridplot.h"
 #include "historywindow.h"
 
@@ -13,25 +11,19 @@
 
 using PlotData = QMap<QString,QVector<QPointF> >;
 
-// One publication with a full window: the distance is appended, the oldest
-// sample dropped and all 10001 points rebuilt, through the worker's own slot.
+// One publication with a full window: the distance appended, the oldest
+// sample dropped and all 10001 points rebuilt, as the worker does.
 static void BM_HistoryPublicationFullWindow(benchmark::State &state)
 {
-    DataProcessing worker;
-    plotBatchSize.store(50);
+    QVector<int> history;
     for (int i = 0; i < historyCapacity; ++i)
-        worker.updateDistanceSlot(i % 1000);
-    QCoreApplication::processEvents();
-    plotBatchSize.store(1);
+        history.append(i % 1000);
 
-    // The worker holds back a publication while the last one has not been
-    // taken on this thread; taking it each time makes every call publish.
     int distance = 0;
     for (auto _ : state) {
-        worker.updateDistanceSlot(++distance % 1000);
-        QCoreApplication::processEvents();
+        appendToHistory(history, { ++distance % 1000 });
+        benchmark::DoNotOptimize(historyPoints(history));
     }
-    plotBatchSize.store(50);
 }
 BENCHMARK(BM_HistoryPublicationFullWindow)->Unit(benchmark::kMillisecond);
 

@@ -6,19 +6,24 @@
 #include <QMetaType>
 #include <QMutexLocker>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 const QString curveKey = QStringLiteral(" ");
+// About one frame of a 60 Hz screen: the plot is not redrawn more often than it can be seen.
+constexpr int screenFrameMs = 16;
 } // namespace
 
 DataProcessing::DataProcessing()
     : QObject(nullptr)
     , workerThread(new QThread)
-    , guiRelay(new QObject)
+    , publicationTimer(new QTimer)
 {
-    // The plot data crosses from this thread to the GUI thread in a queued call.
     qRegisterMetaType<QMap<QString,QVector<QPointF> > >("QMap<QString,QVector<QPointF>>");
-    connect(this, &DataProcessing::gridPlotSignal, guiRelay, [this] { publicationReached(); }, Qt::QueuedConnection);
+    publicationTimer->setSingleShot(true);
+    publicationTimer->setTimerType(Qt::PreciseTimer);
+    publicationTimer->setInterval(screenFrameMs);
+    connect(publicationTimer, &QTimer::timeout, publicationTimer, [this] { publishNewest(); });
     workerThread->setObjectName(QStringLiteral("history"));
     moveToThread(workerThread);
     workerThread->start(QThread::InheritPriority);
@@ -29,7 +34,8 @@ DataProcessing::~DataProcessing()
     workerThread->quit();
     workerThread->wait();
     delete workerThread;
-    delete guiRelay;
+    // The history thread has stopped, so nothing arms the timer any more.
+    delete publicationTimer;
 }
 
 void DataProcessing::updateDistanceSlot(int distance)
@@ -41,7 +47,7 @@ void DataProcessing::updateDistanceSlot(int distance)
 
     appendToHistory(history, pending);
     pending.clear();
-    publish();
+    requestPublication();
 }
 
 void DataProcessing::clearDataSlot()
@@ -49,36 +55,29 @@ void DataProcessing::clearDataSlot()
     QMutexLocker locker(&dataMutex);
     pending.clear();
     history.clear();
-    publish();
+    requestPublication();
 }
 
-// Called with dataMutex held, on the history thread. Every sample is already in
-// the history; only the picture of it waits while the last one is still queued.
-void DataProcessing::publish()
+// Called with dataMutex held. Changes made before the publication runs are all
+// in it, so one request stands for them all.
+void DataProcessing::requestPublication()
 {
-    if (inFlight) {
-        unsent = true;
+    if (publicationAsked)
         return;
-    }
-    plotDataMap.insert(curveKey, historyPoints(history));
-    unsent = false;
-    inFlight = true;
-    emit gridPlotSignal(plotDataMap);
+    publicationAsked = true;
+    QMetaObject::invokeMethod(publicationTimer, "start");
 }
 
-// Runs on the GUI thread, queued right before the plot's own slot for the same
-// publication.
-void DataProcessing::publicationReached()
-{
-    QMutexLocker locker(&dataMutex);
-    inFlight = false;
-    if (unsent)
-        QMetaObject::invokeMethod(this, &DataProcessing::publishNewest, Qt::QueuedConnection);
-}
-
+// Runs on the GUI thread. The plot is redrawn outside the lock, so the history
+// thread goes on collecting meanwhile.
 void DataProcessing::publishNewest()
 {
-    QMutexLocker locker(&dataMutex);
-    if (unsent)
-        publish();
+    QMap<QString,QVector<QPointF> > datas;
+    {
+        QMutexLocker locker(&dataMutex);
+        publicationAsked = false;
+        plotDataMap.insert(curveKey, historyPoints(history));
+        datas = plotDataMap;
+    }
+    emit gridPlotSignal(datas);
 }

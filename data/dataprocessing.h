@@ -9,9 +9,17 @@
 #include <QVector>
 
 class QThread;
+class QTimer;
 
-// Collects decoded distances on a thread of its own and publishes the newest
-// ones as plot data: one curve, key " ", x = position in the window.
+// Collects decoded distances and publishes the newest history as plot data:
+// one curve, key " ", x = position in the window.
+//
+// Threads: both slots run on the history thread; they only collect and ask for
+// a publication. The publication itself runs on the GUI thread, at most once a
+// screen frame: it takes the newest history there and emits gridPlotSignal, so
+// the plot gets every sample and nothing it would throw away waits in its
+// queue. Construct and destroy the worker on the GUI thread; nothing is
+// published while that thread's event loop does not run.
 class DataProcessing : public QObject
 {
     Q_OBJECT
@@ -28,8 +36,7 @@ public slots:
     void clearDataSlot();
 
 private:
-    void publish();
-    void publicationReached();
+    void requestPublication();
     void publishNewest();
 
     QThread *workerThread;
@@ -37,12 +44,10 @@ private:
     QVector<int> history;
     QVector<int> pending;
     QMutex dataMutex;
-    // Lives on the thread that created the worker, where the plot lives: it
-    // learns there when a publication has been taken, so that publications
-    // superseded before the plot got to them are never queued at all.
-    QObject *guiRelay;
-    bool inFlight = false;
-    bool unsent = false;
+    // Lives on the GUI thread; armed once per publication however many
+    // changes ask for it.
+    QTimer *publicationTimer;
+    bool publicationAsked = false;
 };
 
 #endif // DATAPROCESSING_H
