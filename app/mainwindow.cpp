@@ -31,6 +31,8 @@ namespace {
 const QString settingsFileName = QStringLiteral("setting.ini");
 const QString baudRateKey = QStringLiteral("SaveBaudrate");
 const QString modelKey = QStringLiteral("ModelType");
+// About one frame of a 60 Hz screen: a label is not repainted more often than it can be seen.
+constexpr int screenFrameMs = 16;
 
 // The unit follows the model family of the model in force, not of the one shown.
 void setDistanceAxisTitle(GridPlot *plot, bool chinese)
@@ -118,6 +120,12 @@ void MainWindow::initView()
     connect(dataProcessing, &DataProcessing::gridPlotSignal, gridPlot, &GridPlot::updateDataAndChangeRangeSlot);
     connect(loopTimer, &QTimer::timeout, this, &MainWindow::loopTimerSlot);
     connect(this, &MainWindow::directSendSerialDataSignal, serialDevice, &SerialDevice::directSendSerialDataSlot);
+
+    readoutTimer = new QTimer(this);
+    readoutTimer->setSingleShot(true);
+    readoutTimer->setTimerType(Qt::PreciseTimer);
+    readoutTimer->setInterval(screenFrameMs);
+    connect(readoutTimer, &QTimer::timeout, this, &MainWindow::showNewestReadout);
 
     const QString pressedColor = QStringLiteral("rgb(69, 104, 152)");
     addButtonPressEffect(ui->linkBtn, pressedColor);
@@ -288,10 +296,20 @@ void MainWindow::updateInfoLabelSlot(QString str)
         scrollBar->setValue(scrollBar->maximum());
 }
 
+// Runs once per measurement, thousands of times a second: it only keeps the
+// texts, and the labels take the newest of them once a frame.
 void MainWindow::updateDatasSlot(QString distanceStr, QString DPSStr)
 {
-    ui->distanceValueLabel->setText(distanceStr);
-    ui->DpsValueLabel->setText(DPSStr);
+    newestDistance = distanceStr;
+    newestRate = DPSStr;
+    if (!readoutTimer->isActive())
+        readoutTimer->start();
+}
+
+void MainWindow::showNewestReadout()
+{
+    ui->distanceValueLabel->setText(newestDistance);
+    ui->DpsValueLabel->setText(newestRate);
 }
 
 void MainWindow::on_saveFileBtn_clicked()

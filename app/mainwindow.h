@@ -63,6 +63,7 @@ protected:
 private:
     void initView();
     void refreshPortList();
+    void showNewestReadout();
 
     Ui_MainWindow *ui = nullptr;
     GridPlot *gridPlot = nullptr;
@@ -70,6 +71,11 @@ private:
     SerialDevice *serialDevice = nullptr;
     TxtFileSaver *txtFileSaver = nullptr;
     QTimer *loopTimer = nullptr;
+    // The readout labels are repainted at most once a screen frame, with the
+    // texts of the newest measurement.
+    QTimer *readoutTimer = nullptr;
+    QString newestDistance;
+    QString newestRate;
 
     const QString langLeftIdleStyle;
     const QString langLeftActiveStyle;

@@ -85,6 +85,7 @@ private slots:
     void terminationSignalsLoseNoLine_data();
     void terminationSignalsLoseNoLine();
     void ignoredSignalStaysIgnored();
+    void burstWhileGuiThreadIsBlocked();
 
 private:
     template<typename T>
@@ -345,6 +346,43 @@ void TestEndToEnd::ignoredSignalStaysIgnored()
     QCOMPARE(::kill(child.pid(), SIGTERM), 0);
     QVERIFY(child.process.waitForFinished(slowMachineMs));
     QCOMPARE(child.process.exitStatus(), QProcess::NormalExit);
+}
+
+// The link, the history and the recorder go on while the GUI thread is busy;
+// once it runs again the window shows the newest readout and every sample.
+void TestEndToEnd::burstWhileGuiThreadIsBlocked()
+{
+    select("moduleTypeBox", QStringLiteral("KLR20"));
+    connectToPty();
+    const QString recording = workDir->filePath(QStringLiteral("burst.txt"));
+    {
+        SaveDialogDriver driver(recording);
+        child<QPushButton>("saveFileBtn")->click();
+    }
+
+    QVector<int> sent;
+    for (int i = 0; i < 3000; ++i)
+        sent << 1000 + i;
+    QVERIFY(sensor->sendMeasurements(sent));
+    // Three full batches reach the recorder without the GUI thread, which
+    // stays blocked until the link has decoded the whole burst.
+    QElapsedTimer blocked;
+    blocked.start();
+    while (recordedLines(recording).size() < sent.size() && blocked.elapsed() < slowMachineMs)
+        QThread::msleep(5);
+    QCOMPARE(recordedLines(recording).size(), sent.size());
+
+    QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>("distanceValueLabel")->text(), QStringLiteral("3999mm"), slowMachineMs);
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d+Hz$")).match(child<QLabel>("DpsValueLabel")->text()).hasMatch());
+    auto *plot = window->findChild<GridPlot *>();
+    const auto shownPoints = [plot] {
+        const QwtPlotItemList curves = plot->itemList(QwtPlotItem::Rtti_PlotCurve);
+        return curves.size() == 1 ? int(static_cast<const QwtPlotCurve *>(curves.first())->dataSize()) : -1;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(shownPoints(), sent.size(), slowMachineMs);
+    const auto *curve = static_cast<const QwtPlotCurve *>(plot->itemList(QwtPlotItem::Rtti_PlotCurve).first());
+    for (int i = 0; i < sent.size(); ++i)
+        QCOMPARE(curve->sample(size_t(i)), QPointF(i, sent.at(i)));
 }
 
 QTEST_MAIN(TestEndToEnd)

@@ -570,16 +570,20 @@ void TestMainWindow::logKeepsLastTwenty()
     }
 }
 
+// A burst of readouts is shown once the GUI thread runs its event loop: the
+// newest texts, as they came.
 void TestMainWindow::liveLabelsShowTextsAsTheyCome()
 {
     auto *distance = child<QLabel>("distanceValueLabel");
     auto *rate = child<QLabel>("DpsValueLabel");
-    QVERIFY(QMetaObject::invokeMethod(window.get(), "updateDatasSlot", Q_ARG(QString, QStringLiteral("1234mm")),
-                                      Q_ARG(QString, QStringLiteral("50Hz"))));
-    QCOMPARE(distance->text(), QStringLiteral("1234mm"));
-    QCOMPARE(rate->text(), QStringLiteral("50Hz"));
+    for (int i = 1; i <= 1000; ++i) {
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "updateDatasSlot", Q_ARG(QString, QStringLiteral("%1mm").arg(i)),
+                                          Q_ARG(QString, QStringLiteral("%1Hz").arg(i / 10))));
+    }
+    QTRY_COMPARE(distance->text(), QStringLiteral("1000mm"));
+    QCOMPARE(rate->text(), QStringLiteral("100Hz"));
     QVERIFY(QMetaObject::invokeMethod(window.get(), "updateDatasSlot", Q_ARG(QString, QString()), Q_ARG(QString, QString())));
-    QVERIFY(distance->text().isEmpty());
+    QTRY_VERIFY(distance->text().isEmpty());
     QVERIFY(rate->text().isEmpty());
 }
 
@@ -843,10 +847,13 @@ void TestMainWindow::clearDisplay()
     QVERIFY(QMetaObject::invokeMethod(window.get(), "updateDatasSlot", Q_ARG(QString, QStringLiteral("77mm")),
                                       Q_ARG(QString, QStringLiteral("5Hz"))));
 
+    QTRY_COMPARE(child<QLabel>("distanceValueLabel")->text(), QStringLiteral("77mm"));
+
     child<QPushButton>("clearShowDataBtn")->click();
 
     QVERIFY(log().isEmpty());
     QCOMPARE(clearSpy.count(), 1);
+    QTest::qWait(50);
     QCOMPARE(child<QLabel>("distanceValueLabel")->text(), QStringLiteral("77mm"));
     QCOMPARE(child<QLabel>("DpsValueLabel")->text(), QStringLiteral("5Hz"));
 }
