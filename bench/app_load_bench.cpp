@@ -1,7 +1,8 @@
 // Runs the whole window under the offscreen platform while a sensor emulator
 // streams 0x5C frames into a pty at a fixed rate, with a recording file chosen.
 // Reports frames sent, lines recorded, resident-memory growth, the GUI
-// thread's lag (how late a 10 ms timer fires) and the CPU time of each thread.
+// thread's lag (how late a 10 ms timer fires), how often the plot and the
+// distance label are painted, and the CPU time of each thread.
 //
 //   app_load_bench [--seconds N] [framesPerSecond ...]   (default: 30 s at 10000 and 23040)
 
@@ -23,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
+
+#include <qwt_plot.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -123,6 +126,22 @@ void printThreadShares(const std::map<qint64, ThreadTime> &before, const std::ma
                 gui + named[0] + named[1] + named[2] + other, gui, named[0], named[1], named[2], other);
 }
 
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    qint64 paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 qint64 countLines(const QString &path)
 {
     QFile file(path);
@@ -185,6 +204,9 @@ bool run(int framesPerSecond, int seconds)
     QObject::connect(&memory, &QTimer::timeout, [&] { rssPeak = qMax(rssPeak, residentKiB()); });
     memory.start(100);
 
+    auto *distance = static_cast<QLabel *>(child("distanceValueLabel"));
+    PaintCounter plotPaints(window->findChild<QwtPlot *>()->canvas());
+    PaintCounter labelPaints(distance);
     const std::map<qint64, ThreadTime> cpuBefore = threadTimes();
     QElapsedTimer wall;
     wall.start();
@@ -195,6 +217,8 @@ bool run(int framesPerSecond, int seconds)
             seconds * 1000 + 60000);
     sensor.waitForStream();
     const qint64 streamMs = wall.elapsed();
+    const qint64 plotPaintsInStream = plotPaints.paints;
+    const qint64 labelPaintsInStream = labelPaints.paints;
     tick.stop();
 
     // A distance outside the streamed range marks the end: once the label
@@ -202,7 +226,6 @@ bool run(int framesPerSecond, int seconds)
     QElapsedTimer catchUp;
     catchUp.start();
     sensor.send(SensorEmulator::measurementFrame(999));
-    auto *distance = static_cast<QLabel *>(child("distanceValueLabel"));
     const bool caughtUp = waitFor([distance] { return distance->text() == QLatin1String("999cm"); }, 120000);
     const qint64 catchUpMs = catchUp.elapsed();
     const double cpuSeconds = wall.nsecsElapsed() / 1e9;
@@ -228,6 +251,8 @@ bool run(int framesPerSecond, int seconds)
     std::printf("  RSS growth       %.1f MB during the stream (peak %.1f MB above start)\n",
                 (rssEnd - rssBefore) / 1024.0, (rssPeak - rssBefore) / 1024.0);
     std::printf("  GUI lag          worst %.1f ms, p99 %.1f ms over %zu ticks\n", worst, p99, lagMs.size());
+    std::printf("  paints           plot %.0f/s, distance label %.0f/s during the stream\n",
+                plotPaintsInStream * 1000.0 / streamMs, labelPaintsInStream * 1000.0 / streamMs);
     printThreadShares(cpuBefore, cpuAfter, cpuSeconds);
     std::fflush(stdout);
     return caughtUp && recorded == sent;
