@@ -1,7 +1,10 @@
 #include "linebatcher.h"
 
+#include "decimaldigits.h"
+
 #include <QDateTime>
 #include <QLocale>
+#include <QStringBuilder>
 
 QString LineBatcher::makeLine(int distance, qint64 msecsSinceEpoch)
 {
@@ -14,7 +17,7 @@ QString LineBatcher::makeLine(int distance, qint64 msecsSinceEpoch)
         m_stamp = QLocale::c().toString(QDateTime::fromSecsSinceEpoch(second),
                                         QStringLiteral("[yyyy-MM-dd hh:mm:ss]    "));
     }
-    return m_stamp + QString::number(distance);
+    return m_stamp % DecimalDigits(distance).text();
 }
 
 void LineBatcher::add(const QString &line, const QString &currentPath, QVector<Batch> &out)

@@ -1,5 +1,9 @@
 #include "ratemeter.h"
 
+#include "decimaldigits.h"
+
+#include <QStringBuilder>
+
 void RateMeter::start(qint64 nowMs)
 {
     if (m_started)
@@ -19,7 +23,11 @@ void RateMeter::countFrame(qint64 nowMs)
     ++m_frameCount;
     const qint64 elapsed = nowMs - m_intervalStart;
     if (elapsed > 999) {
-        m_rateHz = int(double(m_frameCount) / (double(elapsed) / 1000.0));
+        const int rateHz = int(double(m_frameCount) / (double(elapsed) / 1000.0));
+        if (rateHz != m_rateHz) {
+            m_rateHz = rateHz;
+            m_rateText = DecimalDigits(rateHz).text() % QLatin1String("Hz");
+        }
         m_intervalStart = nowMs;
         m_frameCount = 0;
     }

@@ -1,6 +1,7 @@
 #ifndef RATEMETER_H
 #define RATEMETER_H
 
+#include <QString>
 #include <QtGlobal>
 
 // Measured frame rate: recomputed at the first measurement that comes a full
@@ -15,12 +16,16 @@ public:
     void restart();
     void countFrame(qint64 nowMs);
     int rateHz() const { return m_rateHz; }
+    // rateHz followed by "Hz"; built only when the rate changes, so every frame
+    // of the same second shares it.
+    const QString &rateText() const { return m_rateText; }
 
 private:
     bool m_started = false;
     qint64 m_intervalStart = 0;
     int m_frameCount = 0;
     int m_rateHz = 0;
+    QString m_rateText = QStringLiteral("0Hz");
 };
 
 #endif // RATEMETER_H

@@ -1,5 +1,6 @@
 #include "serialdevice.h"
 
+#include "decimaldigits.h"
 #include "devicetables.h"
 #include "framedecoder.h"
 #include "protocol.h"
@@ -7,6 +8,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QStringBuilder>
 #include <QThread>
 #include <QTimer>
 
@@ -214,7 +216,7 @@ void SerialDevice::readDataSlot()
 
 void SerialDevice::publishDistance(int distance, const QString &unit, const QString &savePath)
 {
-    emit updateDatasSignal(QString::number(distance) + unit, QString::number(rate.rateHz()) + QLatin1String("Hz"));
+    emit updateDatasSignal(DecimalDigits(distance).text() % unit, rate.rateText());
 
     readyBatches.clear();
     lineList.add(lineList.makeLine(distance, QDateTime::currentMSecsSinceEpoch()), savePath, readyBatches);

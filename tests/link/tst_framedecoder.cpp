@@ -213,6 +213,7 @@ void TestFrameDecoder::rateRule_data()
     QTest::newRow("49 frames") << (QList<qint64>() << QVector<qint64>(48, 10).toList() << 1000) << 49;
     QTest::newRow("pause longer than the count") << QList<qint64> { 100, 5000 } << 0;
     QTest::newRow("rate kept between computations") << QList<qint64> { 1000, 1500 } << 1;
+    QTest::newRow("rate falls back to 0") << QList<qint64> { 1000, 5000 } << 0;
 }
 
 void TestFrameDecoder::rateRule()
@@ -226,6 +227,7 @@ void TestFrameDecoder::rateRule()
     for (qint64 t : frameTimes)
         meter.countFrame(t);
     QCOMPARE(meter.rateHz(), rate);
+    QCOMPARE(meter.rateText(), QString::number(rate) + QLatin1String("Hz"));
 }
 
 void TestFrameDecoder::recordingLineFormat()
