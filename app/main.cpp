@@ -9,8 +9,7 @@ int main(int argc, char *argv[])
     // The worker threads wait only for posted calls and the port: Qt's own event
     // loop wakes them far more cheaply than glib's. The GUI thread keeps glib,
     // which the platform's native dialogs need. Set before any thread starts.
-    if (qEnvironmentVariableIsEmpty("QT_NO_THREADED_GLIB"))
-        qputenv("QT_NO_THREADED_GLIB", "1");
+    qputenv("QT_NO_THREADED_GLIB", "1");
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
 

@@ -265,8 +265,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The worker threads' event loops as the tool's main chooses them.
-    if (qEnvironmentVariableIsEmpty("QT_NO_THREADED_GLIB"))
-        qputenv("QT_NO_THREADED_GLIB", "1");
+    qputenv("QT_NO_THREADED_GLIB", "1");
     QApplication app(argc, argv);
     // The link's and the window's diagnostics would swamp the report.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});

@@ -146,8 +146,7 @@ void pipeline(const Stream &s, qint64 expected)
 int main(int argc, char **argv)
 {
     // The worker threads' event loops as the tool's main chooses them.
-    if (qEnvironmentVariableIsEmpty("QT_NO_THREADED_GLIB"))
-        qputenv("QT_NO_THREADED_GLIB", "1");
+    qputenv("QT_NO_THREADED_GLIB", "1");
     QCoreApplication app(argc, argv);
     const int frames = argc > 1 ? QByteArray(argv[1]).toInt() : 1000000;
 
