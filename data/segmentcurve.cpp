@@ -1,12 +1,11 @@
 #include "segmentcurve.h"
 
-#include <QLineF>
 #include <QPainter>
-#include <QVector>
 
 #include <qwt_painter.h>
 #include <qwt_scale_map.h>
 
+#include <algorithm>
 #include <cmath>
 
 SegmentCurve::SegmentCurve(const QString &title)
@@ -25,23 +24,52 @@ void SegmentCurve::drawLines(QPainter *painter, const QwtScaleMap &xMap, const Q
 
     // Pixel positions rounded as Qwt rounds them for the same painter.
     const bool align = QwtPainter::roundingAlignment(painter);
-    const auto toPixel = [&](const QPointF &sample) {
-        double x = xMap.transform(sample.x());
-        double y = yMap.transform(sample.y());
+    QVector<QPointF> pixels;
+    pixels.reserve(to - from + 1);
+    for (int i = from; i <= to; ++i) {
+        const QPointF s = sample(i);
+        double x = xMap.transform(s.x());
+        double y = yMap.transform(s.y());
         if (align) {
             x = std::round(x);
             y = std::round(y);
         }
-        return QPointF(x, y);
-    };
+        pixels.append(QPointF(x, y));
+    }
+    painter->drawLines(polylineSegments(pixels));
+}
 
+QVector<QLineF> polylineSegments(const QVector<QPointF> &points)
+{
     QVector<QLineF> segments;
-    segments.reserve(to - from);
-    QPointF previous = toPixel(sample(from));
-    for (int i = from + 1; i <= to; ++i) {
-        const QPointF current = toPixel(sample(i));
-        segments.append(QLineF(previous, current));
+    if (points.size() < 2)
+        return segments;
+    segments.reserve(points.size() - 1);
+
+    // The segments between the points of one run are vertical and chained end
+    // to end, so together they cover exactly the run's span, caps included.
+    QPointF previous = points.first();
+    double low = previous.y();
+    double high = low;
+    int runLength = 1;
+    const auto closeRun = [&] {
+        if (runLength > 1)
+            segments.append(QLineF(previous.x(), low, previous.x(), high));
+    };
+    for (int i = 1; i < points.size(); ++i) {
+        const QPointF current = points.at(i);
+        if (current.x() == previous.x()) {
+            low = std::min(low, current.y());
+            high = std::max(high, current.y());
+            ++runLength;
+        } else {
+            closeRun();
+            segments.append(QLineF(previous, current));
+            low = high = current.y();
+            runLength = 1;
+        }
         previous = current;
     }
-    painter->drawLines(segments);
+    closeRun();
+    return segments;
 }

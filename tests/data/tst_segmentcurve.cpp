@@ -32,6 +32,17 @@ bool inked(QRgb pixel)
     return qBlue(pixel) > 128 && qRed(pixel) < 128;
 }
 
+// Draws the lines aliased, as the canvas draws the curve, with the curve's pen.
+QImage paint(const QVector<QLineF> &lines, double penWidth)
+{
+    QImage image(120, 120, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(QPen(QColor(Qt::blue), penWidth, Qt::SolidLine));
+    painter.drawLines(lines);
+    return image;
+}
+
 } // namespace
 
 class TestSegmentCurve : public QObject
@@ -41,6 +52,8 @@ class TestSegmentCurve : public QObject
 private slots:
     void looksLikeAPolyline_data();
     void looksLikeAPolyline();
+    void columnRunsInkTheSamePixels_data();
+    void columnRunsInkTheSamePixels();
 };
 
 void TestSegmentCurve::looksLikeAPolyline_data()
@@ -85,6 +98,49 @@ void TestSegmentCurve::looksLikeAPolyline()
     }
     QVERIFY(inkedEither > 100);
     QVERIFY2(inkedOne * 10 < inkedEither, qPrintable(QStringLiteral("%1 of %2 inked pixels differ").arg(inkedOne).arg(inkedEither)));
+}
+
+void TestSegmentCurve::columnRunsInkTheSamePixels_data()
+{
+    QTest::addColumn<QVector<QPointF>>("points");
+    QTest::addColumn<double>("penWidth");
+
+    // Many samples per pixel column, as a full history shows them.
+    QVector<QPointF> dense;
+    for (int i = 0; i < 2000; ++i)
+        dense << QPointF(10 + i / 20, 60 + std::round(40 * std::sin(i / 37.0)) + (i * 7919) % 9 - 4);
+    QTest::newRow("dense, 2 px") << dense << 2.0;
+    QTest::newRow("dense, 1 px") << dense << 1.0;
+
+    QVector<QPointF> flatRuns;
+    for (int i = 0; i < 60; ++i)
+        flatRuns << QPointF(20 + i / 3, 50 + (i / 6) % 2 * 30);
+    QTest::newRow("equal points in a column") << flatRuns << 2.0;
+
+    QTest::newRow("one column") << QVector<QPointF>{ { 40, 90 }, { 40, 20 }, { 40, 70 }, { 40, 10 } } << 2.0;
+    QTest::newRow("run at either end")
+            << QVector<QPointF>{ { 10, 10 }, { 10, 80 }, { 30, 40 }, { 50, 20 }, { 50, 100 }, { 50, 60 } } << 2.0;
+    QTest::newRow("no two in a column")
+            << QVector<QPointF>{ { 5, 5 }, { 25, 90 }, { 45, 30 }, { 65, 110 } } << 2.0;
+    QTest::newRow("x going back") << QVector<QPointF>{ { 60, 10 }, { 60, 50 }, { 20, 50 }, { 20, 100 }, { 60, 30 } }
+                                  << 2.0;
+}
+
+// Runs in one pixel column collapse to one line, and the picture stays the
+// same to the pixel: every segment drawn one by one inks exactly what the
+// collapsed set inks.
+void TestSegmentCurve::columnRunsInkTheSamePixels()
+{
+    QFETCH(QVector<QPointF>, points);
+    QFETCH(double, penWidth);
+
+    QVector<QLineF> everySegment;
+    for (int i = 1; i < points.size(); ++i)
+        everySegment << QLineF(points.at(i - 1), points.at(i));
+
+    const QVector<QLineF> collapsed = polylineSegments(points);
+    QVERIFY(collapsed.size() <= everySegment.size());
+    QCOMPARE(paint(collapsed, penWidth), paint(everySegment, penWidth));
 }
 
 QTEST_MAIN(TestSegmentCurve)
