@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -71,6 +72,8 @@ private slots:
     void failureIsReportedPerBatch_data();
     void failureIsReportedPerBatch();
     void queuedBatchesAreWrittenAtDestruction();
+    void failedWriteLeavesWholeLines_data();
+    void failedWriteLeavesWholeLines();
 
 private:
     QScopedPointer<QTemporaryDir> dir;
@@ -232,6 +235,57 @@ void TestTxtFileSaver::queuedBatchesAreWrittenAtDestruction()
     saver.reset();
     QVERIFY(nothingWrittenYet);
     QCOMPARE(contents(path), expected);
+}
+
+void TestTxtFileSaver::failedWriteLeavesWholeLines_data()
+{
+    QTest::addColumn<int>("room");
+    QTest::addColumn<int>("linesKept");
+
+    // Each line of the child's batches is 30 bytes with its line end; `room` is
+    // what the size limit leaves after the lines already in the file.
+    QTest::newRow("space ends inside a line") << 75 << 2;
+    QTest::newRow("space ends at a line end") << 90 << 3;
+    QTest::newRow("space ends inside the first line") << 10 << 0;
+    QTest::newRow("no space left") << 0 << 0;
+    QTest::newRow("space ends inside the last line") << 29 * 30 + 29 << 29;
+}
+
+// A disk that fills up part-way through a batch: the lines written whole stay,
+// no fragment of the next one does, and once there is space again the next
+// batch follows on a line of its own.
+void TestTxtFileSaver::failedWriteLeavesWholeLines()
+{
+    QFETCH(int, room);
+    QFETCH(int, linesKept);
+    QCOMPARE(asFile({ QStringLiteral("[2024-05-01 13:45:07]    1000") }).size(), 30);
+    const int firstBatch = 30;
+    const int secondBatch = 1000;
+
+    const QString path = dir->filePath(QStringLiteral("run.txt"));
+    const QByteArray earlier("[2024-05-01 13:45:06]    7\n[2024-05-01 13:45:06]    8\n");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(earlier), qint64(earlier.size()));
+    }
+
+    QProcess child;
+    child.start(QStringLiteral(TERVO_SIZE_LIMITED_RECORDER),
+                { path, QString::number(earlier.size() + room), QString::number(firstBatch),
+                  QString::number(secondBatch) });
+    QVERIFY(child.waitForFinished(30000));
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, child.readAllStandardError());
+
+    // The failure is told once, for the first batch only.
+    QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()), failureText + path + QLatin1Char('\n'));
+
+    QStringList expected;
+    for (int n = 0; n < firstBatch + secondBatch; ++n) {
+        if (n < linesKept || n >= firstBatch)
+            expected << QStringLiteral("[2024-05-01 13:45:07]    %1").arg(1000 + n);
+    }
+    QCOMPARE(contents(path), earlier + asFile(expected));
 }
 
 QTEST_MAIN(TestTxtFileSaver)
