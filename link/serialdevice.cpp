@@ -20,6 +20,10 @@ namespace {
 constexpr qint64 MaxLineAgeMs = 1000;
 constexpr int FlushCheckMs = 200;
 
+// Failed frame checks written to the debug output per second; the rest are counted.
+constexpr int CheckFailuresPerWindow = 10;
+constexpr qint64 CheckFailureWindowMs = 1000;
+
 } // namespace
 
 // One read of the port: the settings it is decoded with, taken once when the
@@ -51,10 +55,7 @@ public:
             device.publishDistance(modelDivides ? distance / 10 : distance, QStringLiteral("cm"), savePath);
     }
 
-    void checkFailed(const QByteArray &frameText) override
-    {
-        qDebug() << "Msg Check failed[" << frameText.size() << "]:" << QString::fromLatin1(frameText);
-    }
+    void checkFailed(const QByteArray &frameText) override { device.reportCheckFailure(frameText); }
 
 private:
     SerialDevice &device;
@@ -65,6 +66,7 @@ private:
 
 SerialDevice::SerialDevice()
     : QObject(nullptr)
+    , checkFailureLog(CheckFailuresPerWindow, CheckFailureWindowMs)
 {
     auto monotonic = std::make_shared<QElapsedTimer>();
     monotonic->start();
@@ -73,6 +75,12 @@ SerialDevice::SerialDevice()
     flushTimer = new QTimer(this);
     flushTimer->setInterval(FlushCheckMs);
     connect(flushTimer, &QTimer::timeout, this, &SerialDevice::flushAgedLines);
+
+    leftOutTimer = new QTimer(this);
+    leftOutTimer->setSingleShot(true);
+    leftOutTimer->setTimerType(Qt::PreciseTimer);
+    leftOutTimer->setInterval(int(CheckFailureWindowMs));
+    connect(leftOutTimer, &QTimer::timeout, this, &SerialDevice::reportLeftOutCheckFailures);
 
     workerThread = new QThread;
     workerThread->setObjectName(QStringLiteral("link"));
@@ -230,6 +238,25 @@ void SerialDevice::publishDistance(int distance, const QString &unit, const QStr
     }
 
     emit updateDistanceSignal(distance);
+}
+
+void SerialDevice::reportCheckFailure(const QByteArray &frameText)
+{
+    reportLeftOutCheckFailures();
+    if (checkFailureLog.admit(clock()))
+        qDebug() << "Msg Check failed[" << frameText.size() << "]:" << QString::fromLatin1(frameText);
+    else if (!leftOutTimer->isActive())
+        leftOutTimer->start();
+}
+
+// Runs at the next failed check, or from the timer once the line has gone
+// quiet, so that the count of a window is told even when no failure follows.
+void SerialDevice::reportLeftOutCheckFailures()
+{
+    if (const qint64 leftOut = checkFailureLog.takeLeftOut(clock()))
+        qDebug() << "Msg Check failed:" << leftOut << "more left out";
+    if (checkFailureLog.hasLeftOut() && !leftOutTimer->isActive())
+        leftOutTimer->start();
 }
 
 void SerialDevice::flushPendingLines()

@@ -1,6 +1,7 @@
 #ifndef SERIALDEVICE_H
 #define SERIALDEVICE_H
 
+#include "diagnosticthrottle.h"
 #include "linebatcher.h"
 #include "ratemeter.h"
 
@@ -57,6 +58,8 @@ private:
     void publishDistance(int distance, const QString &unit, const QString &savePath);
     void flushPendingLines();
     void flushAgedLines();
+    void reportCheckFailure(const QByteArray &frameText);
+    void reportLeftOutCheckFailures();
     void writeBytes(const QByteArray &bytes);
     void handlePortError(QSerialPort::SerialPortError error);
     void shutDownOnLinkThread();
@@ -72,6 +75,10 @@ private:
     QTimer *flushTimer = nullptr;
     qint64 pendingSince = 0;
     QVector<LineBatcher::Batch> readyBatches;
+    // Garbage on the line fails a check every few bytes: only the first few
+    // failures of a second are written, then how many more there were.
+    DiagnosticThrottle checkFailureLog;
+    QTimer *leftOutTimer = nullptr;
 };
 
 #endif // SERIALDEVICE_H

@@ -29,7 +29,17 @@ qint64 processCpuMs()
         + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
 }
 
+// One step of a stream of bad frames: the link's clock is set to `nowMs`, then
+// `badFrames` frames that fail their check arrive (none: the line stays quiet).
+struct GarbageStep
+{
+    qint64 nowMs;
+    int badFrames;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(QVector<GarbageStep>)
 
 // Plays the main window: requests leave through signals, so they are queued to
 // the link thread exactly as in the tool, and results come back queued.
@@ -94,6 +104,8 @@ private slots:
     void everyHeaderKind();
     void badFramesDoNotHideGoodOnes_data();
     void badFramesDoNotHideGoodOnes();
+    void checkFailuresAreThrottled_data();
+    void checkFailuresAreThrottled();
     void rateAndPlotBatchSize();
     void rateStartsAfreshAtEachConnection();
     void batchesOfAThousand();
@@ -421,6 +433,56 @@ void TestSerialDevice::badFramesDoNotHideGoodOnes()
     send(pty, bytes("5C0000FF"), 1);
     QCOMPARE(window->distances, QList<int>(distances) << 0);
     QCOMPARE(window->acks, acks);
+    QCOMPARE(capture.debugs(), diagnostics);
+}
+
+void TestSerialDevice::checkFailuresAreThrottled_data()
+{
+    QTest::addColumn<QVector<GarbageStep>>("steps");
+    QTest::addColumn<QStringList>("diagnostics");
+
+    const QString failed = QStringLiteral("Msg Check failed[ 8 ]: \"5CD2042A\"");
+    const auto failures = [&failed](int count) {
+        QStringList lines;
+        for (int i = 0; i < count; ++i)
+            lines << failed;
+        return lines;
+    };
+    const auto leftOut = [](int count) { return QStringLiteral("Msg Check failed: %1 more left out").arg(count); };
+
+    QTest::newRow("ten a second, then the count")
+        << QVector<GarbageStep> { { 0, 25 }, { 1000, 1 } } << failures(10) + QStringList { leftOut(15), failed };
+    QTest::newRow("a line at full speed")
+        << QVector<GarbageStep> { { 0, 3000 }, { 1000, 3000 }, { 2000, 1 } }
+        << failures(10) + QStringList { leftOut(2990) } + failures(10) + QStringList { leftOut(2990), failed };
+    QTest::newRow("the count is told when the line goes quiet")
+        << QVector<GarbageStep> { { 0, 11 }, { 1000, 0 } } << failures(10) + QStringList { leftOut(1) };
+    QTest::newRow("a second runs from its first failure")
+        << QVector<GarbageStep> { { 500, 10 }, { 1499, 1 }, { 1500, 1 } }
+        << failures(10) + QStringList { leftOut(1), failed };
+    QTest::newRow("nothing left out, no count")
+        << QVector<GarbageStep> { { 0, 10 }, { 1000, 10 } } << failures(20);
+}
+
+// A noisy line or a wrong baud rate fails a check every few bytes; the debug
+// output gets the first ten failures of a second and then one count of the rest.
+void TestSerialDevice::checkFailuresAreThrottled()
+{
+    QFETCH(QVector<GarbageStep>, steps);
+    QFETCH(QStringList, diagnostics);
+
+    PtyPair pty;
+    open(pty);
+    MessageCapture capture;
+    for (const GarbageStep &step : qAsConst(steps)) {
+        now = step.nowMs;
+        if (step.badFrames == 0) {
+            QTRY_VERIFY(capture.debugs().size() >= diagnostics.size());
+            continue;
+        }
+        // The good frame behind them shows that all of them have been handled.
+        send(pty, bytes("5CD2042A").repeated(step.badFrames) + bytes("5C0000FF"), 1);
+    }
     QCOMPARE(capture.debugs(), diagnostics);
 }
 
