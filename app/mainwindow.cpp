@@ -323,12 +323,7 @@ void MainWindow::on_saveFileBtn_clicked()
     if (fileName.isEmpty())
         return;
     fileName = recordingFilePath(fileName);
-    const QFileInfo target(fileName);
-    if (target.exists()
-        && QMessageBox::warning(this, caption,
-                                QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(target.fileName()),
-                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-                != QMessageBox::Yes)
+    if (QFileInfo::exists(fileName) && !confirmReplace(caption, fileName))
         return;
 
     // Emptied before the link can see the new path, so no batch lands in the
@@ -346,6 +341,23 @@ void MainWindow::on_saveFileBtn_clicked()
     else
         message = isChinese ? QStringLiteral("保存文档创建失败") : QStringLiteral("Failed to save document creation");
     emit updateInfoLabelSignal(message);
+}
+
+bool MainWindow::confirmReplace(const QString &caption, const QString &fileName)
+{
+    const QString name = QFileInfo(fileName).fileName();
+    QMessageBox question(QMessageBox::Warning, caption,
+                         isChinese ? QStringLiteral("%1 已存在。\n要替换它吗？").arg(name)
+                                   : QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(name),
+                         QMessageBox::Yes | QMessageBox::No, this);
+    // A file name is no markup: "<b>x.txt" is asked about as it stands.
+    question.setTextFormat(Qt::PlainText);
+    question.setDefaultButton(QMessageBox::No);
+    if (isChinese) {
+        question.button(QMessageBox::Yes)->setText(QStringLiteral("是(&Y)"));
+        question.button(QMessageBox::No)->setText(QStringLiteral("否(&N)"));
+    }
+    return question.exec() == QMessageBox::Yes;
 }
 
 void MainWindow::on_linkBtn_clicked()

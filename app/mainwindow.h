@@ -63,6 +63,8 @@ protected:
 private:
     void initView();
     void refreshPortList();
+    // Asks, in the window's language, before an existing recording file is emptied.
+    bool confirmReplace(const QString &caption, const QString &fileName);
     void showNewestReadout();
 
     Ui_MainWindow *ui = nullptr;

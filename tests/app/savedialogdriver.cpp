@@ -2,8 +2,30 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
+#include <QTextDocument>
+
+namespace {
+
+// The question as a person reads it: markup in a text that the box takes for
+// rich text is rendered, not shown.
+QString shownText(const QMessageBox *box)
+{
+    const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    if (!label)
+        qFatal("question without its text label: %s", qPrintable(box->text()));
+    const Qt::TextFormat format = label->textFormat();
+    if (format == Qt::PlainText || (format == Qt::AutoText && !Qt::mightBeRichText(label->text())))
+        return label->text();
+    QTextDocument rendered;
+    rendered.setHtml(label->text());
+    return rendered.toPlainText();
+}
+
+} // namespace
 
 SaveDialogDriver::SaveDialogDriver(const QString &answer, QMessageBox::StandardButton reply)
     : m_answer(answer)
@@ -21,7 +43,12 @@ void SaveDialogDriver::poll()
         auto *box = qobject_cast<QMessageBox *>(w);
         if (!box || !box->isVisible())
             continue;
-        m_questions << box->text();
+        m_questions << shownText(box);
+        // In the order of the standard buttons (Yes before No), not of the layout.
+        QMap<int, QString> buttons;
+        for (QAbstractButton *b : box->buttons())
+            buttons.insert(int(box->standardButton(b)), b->text());
+        m_buttons << buttons.values();
         QAbstractButton *button = box->button(m_reply);
         if (!button)
             qFatal("question without the button %d: %s", int(m_reply), qPrintable(box->text()));

@@ -23,8 +23,10 @@ public:
     bool dialogSeen() const { return m_seen; }
     QString caption() const { return m_caption; }
     QStringList nameFilters() const { return m_nameFilters; }
-    // The texts of the questions, in the order they were asked.
+    // The texts of the questions as shown, in the order they were asked, and
+    // the texts of each question's buttons, Yes before No.
     QStringList questions() const { return m_questions; }
+    QList<QStringList> questionButtons() const { return m_buttons; }
 
 private:
     void poll();
@@ -37,6 +39,7 @@ private:
     QString m_caption;
     QStringList m_nameFilters;
     QStringList m_questions;
+    QList<QStringList> m_buttons;
 };
 
 #endif // SAVEDIALOGDRIVER_H

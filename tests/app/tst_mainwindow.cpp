@@ -1045,29 +1045,39 @@ void TestMainWindow::chooseExistingFileEmptiesIt()
 
 void TestMainWindow::overwriteQuestion_data()
 {
+    QTest::addColumn<bool>("english");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("existing");
     QTest::addColumn<bool>("confirm");
     QTest::addColumn<QString>("asked");
     QTest::addColumn<QString>("recording");
 
-    QTest::newRow("ending added, confirmed") << "run" << QStringList{ "run.txt" } << true << "run.txt" << "run.txt";
-    QTest::newRow("ending added, declined") << "run" << QStringList{ "run.txt" } << false << "run.txt" << "run.txt";
-    QTest::newRow("as typed, confirmed") << "run.txt" << QStringList{ "run.txt" } << true << "run.txt" << "run.txt";
-    QTest::newRow("as typed, declined") << "run.txt" << QStringList{ "run.txt" } << false << "run.txt" << "run.txt";
-    QTest::newRow("other ending, confirmed") << "data.csv" << QStringList{ "data.csv", "data.csv.txt" } << true
+    QTest::newRow("ending added, confirmed") << true << "run" << QStringList{ "run.txt" } << true << "run.txt" << "run.txt";
+    QTest::newRow("ending added, declined") << true << "run" << QStringList{ "run.txt" } << false << "run.txt" << "run.txt";
+    QTest::newRow("as typed, confirmed") << true << "run.txt" << QStringList{ "run.txt" } << true << "run.txt" << "run.txt";
+    QTest::newRow("as typed, declined") << true << "run.txt" << QStringList{ "run.txt" } << false << "run.txt" << "run.txt";
+    QTest::newRow("other ending, confirmed") << true << "data.csv" << QStringList{ "data.csv", "data.csv.txt" } << true
                                              << "data.csv.txt" << "data.csv.txt";
-    QTest::newRow("other ending, declined") << "data.csv" << QStringList{ "data.csv", "data.csv.txt" } << false
+    QTest::newRow("other ending, declined") << true << "data.csv" << QStringList{ "data.csv", "data.csv.txt" } << false
                                             << "data.csv.txt" << "data.csv.txt";
     // Only the name as typed exists: nothing is emptied, so nothing is asked.
-    QTest::newRow("typed name exists") << "run" << QStringList{ "run" } << false << "" << "run.txt";
-    QTest::newRow("new file") << "fresh" << QStringList() << false << "" << "fresh.txt";
+    QTest::newRow("typed name exists") << true << "run" << QStringList{ "run" } << false << "" << "run.txt";
+    QTest::newRow("new file") << true << "fresh" << QStringList() << false << "" << "fresh.txt";
+    QTest::newRow("Chinese, confirmed") << false << "run" << QStringList{ "run.txt" } << true << "run.txt" << "run.txt";
+    QTest::newRow("Chinese, declined") << false << "run" << QStringList{ "run.txt" } << false << "run.txt" << "run.txt";
+    // A name is shown as it stands, never as markup.
+    QTest::newRow("markup in the name") << true << "<b>x" << QStringList{ "<b>x.txt" } << true << "<b>x.txt"
+                                        << "<b>x.txt";
+    QTest::newRow("markup in the name, Chinese") << false << "<b>x" << QStringList{ "<b>x.txt" } << false
+                                                 << "<b>x.txt" << "<b>x.txt";
 }
 
 // The file emptied is the one the user agreed to: the question names the file
-// the ".txt" rule makes, and declining it leaves files and recording alone.
+// the ".txt" rule makes, in the window's language, and declining it leaves
+// files and recording alone.
 void TestMainWindow::overwriteQuestion()
 {
+    QFETCH(bool, english);
     QFETCH(QString, typed);
     QFETCH(QStringList, existing);
     QFETCH(bool, confirm);
@@ -1080,7 +1090,7 @@ void TestMainWindow::overwriteQuestion()
         child<QPushButton>("saveFileBtn")->click();
         QVERIFY(driver.questions().isEmpty());
     }
-    child<QPushButton>("setEnBtn")->click();
+    child<QPushButton>(english ? "setEnBtn" : "setChinBtn")->click();
     const QByteArray contents("[2024-05-01 13:45:07]    1234\n");
     for (const QString &name : qAsConst(existing)) {
         QFile f(workDir->filePath(name));
@@ -1093,10 +1103,15 @@ void TestMainWindow::overwriteQuestion()
     child<QPushButton>("saveFileBtn")->click();
 
     QVERIFY(driver.dialogSeen());
-    if (asked.isEmpty())
+    if (asked.isEmpty()) {
         QCOMPARE(driver.questions(), QStringList());
-    else
+    } else if (english) {
         QCOMPARE(driver.questions(), QStringList{ QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(asked) });
+        QCOMPARE(driver.questionButtons(), (QList<QStringList>{ { "&Yes", "&No" } }));
+    } else {
+        QCOMPARE(driver.questions(), QStringList{ QStringLiteral("%1 已存在。\n要替换它吗？").arg(asked) });
+        QCOMPARE(driver.questionButtons(), (QList<QStringList>{ { "是(&Y)", "否(&N)" } }));
+    }
 
     const QString recordingPath = workDir->filePath(recording);
     const bool chosen = asked.isEmpty() || confirm;
@@ -1110,7 +1125,8 @@ void TestMainWindow::overwriteQuestion()
         QCOMPARE(saveFilePath(), recordingPath);
         QCOMPARE(child<QTextEdit>("filePathTextEdit")->toPlainText(), recordingPath);
         QCOMPARE(log().size(), 1);
-        QVERIFY(log().first().endsWith(QStringLiteral("]Save document created successfully")));
+        QVERIFY(log().first().endsWith(english ? QStringLiteral("]Save document created successfully")
+                                               : QStringLiteral("]保存文档创建成功")));
     } else {
         QCOMPARE(QDir(workDir->path()).entryList(QDir::Files), filesBefore);
         QCOMPARE(saveFilePath(), earlier);
