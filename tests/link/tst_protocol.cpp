@@ -41,6 +41,9 @@ void TestProtocol::frameCheck_data()
     QTest::newRow("short measurement, last byte off") << "5CD2042A" << false;
     QTest::newRow("lower-case digits") << "5cd20429" << true;
     QTest::newRow("long measurement 74565") << "5C45230196" << true;
+    // Only the low byte of a sum above 255 counts.
+    QTest::newRow("short measurement 65535, byte sum 510") << "5CFFFF01" << true;
+    QTest::newRow("acknowledgement 8B, byte sum 373") << "5A8B00E7038A" << true;
     QTest::newRow("acknowledgement 86") << "5A8600000079" << true;
     QTest::newRow("acknowledgement, checksum off") << "5A8600000078" << false;
     QTest::newRow("two bytes, FF") << "5AFF" << true;
