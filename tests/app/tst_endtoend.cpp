@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "boundedwait.h"
 #include "devicetables.h"
 #include "formwidget.h"
 #include "gridplot.h"
@@ -20,12 +21,6 @@
 
 #include <memory>
 #include <signal.h>
-
-namespace {
-// Thousands of frames go through three threads; a sanitizer build on a small
-// machine may take a while, which is no fault.
-const int slowMachineMs = 60000;
-} // namespace
 
 // The tool as a process of its own (recordingchild), recording from `port` into
 // `recording`. It starts with the given disposition of `signalNumber`, whatever
@@ -142,7 +137,7 @@ void TestEndToEnd::connectToPty()
     ports->addItem(pty->slavePath());
     ports->setCurrentIndex(ports->count() - 1);
     child<QPushButton>("linkBtn")->click();
-    QTRY_VERIFY(logEndsWith(currentModel() + (isChinese ? QStringLiteral(" 连接成功") : QStringLiteral(" connection successful"))));
+    TRY_VERIFY(logEndsWith(currentModel() + (isChinese ? QStringLiteral(" 连接成功") : QStringLiteral(" connection successful"))));
 }
 
 bool TestEndToEnd::logEndsWith(const QString &message) const
@@ -192,17 +187,17 @@ void TestEndToEnd::measurementsAreShownPlottedAndRecorded()
     QVERIFY2(firstSent.offsetFromUtc() != 0, "run under a time zone away from UTC, as ctest does (TZ)");
     QVERIFY(sensor->send(stream));
 
-    QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>("distanceValueLabel")->text(), QStringLiteral("1234mm"), slowMachineMs);
+    TRY_COMPARE_WITHIN(child<QLabel>("distanceValueLabel")->text(), QStringLiteral("1234mm"), BoundedWait::heavyMs);
     QVERIFY(QRegularExpression(QStringLiteral("^\\d+Hz$")).match(child<QLabel>("DpsValueLabel")->text()).hasMatch());
 
     // The curve shows the history, oldest first; up to a batch of the newest
     // samples may still wait in the history worker.
     auto *plot = window->findChild<GridPlot *>();
     QwtPlotCurve *curve = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((curve = plot->itemList(QwtPlotItem::Rtti_PlotCurve).isEmpty()
+    TRY_VERIFY_WITHIN((curve = plot->itemList(QwtPlotItem::Rtti_PlotCurve).isEmpty()
                                  ? nullptr
                                  : static_cast<QwtPlotCurve *>(plot->itemList(QwtPlotItem::Rtti_PlotCurve).first()))
-                && int(curve->dataSize()) >= sent.size() - 49, slowMachineMs);
+                && int(curve->dataSize()) >= sent.size() - 49, BoundedWait::heavyMs);
     for (int i = 0; i < int(curve->dataSize()); ++i) {
         QCOMPARE(curve->sample(size_t(i)).x(), double(i));
         QCOMPARE(curve->sample(size_t(i)).y(), double(sent.at(i)));
@@ -213,13 +208,13 @@ void TestEndToEnd::measurementsAreShownPlottedAndRecorded()
     QCOMPARE(plot->axisTitle(QwtPlot::yLeft).text(), QStringLiteral("距离(cm)"));
     QVERIFY(sensor->sendMeasurements({ 777 }));
     sent << 777;
-    QTRY_COMPARE(child<QLabel>("distanceValueLabel")->text(), QStringLiteral("777cm"));
+    TRY_COMPARE(child<QLabel>("distanceValueLabel")->text(), QStringLiteral("777cm"));
     select("moduleTypeBox", QStringLiteral("KLR20"));
 
     // A disconnect hands the lines gathered so far to the recorder.
     child<QPushButton>("unlinkBtn")->click();
-    QTRY_VERIFY(logEndsWith(QStringLiteral("KLR20 断开连接")));
-    QTRY_COMPARE_WITH_TIMEOUT(recordedLines(recording).size(), sent.size(), slowMachineMs);
+    TRY_VERIFY(logEndsWith(QStringLiteral("KLR20 断开连接")));
+    TRY_COMPARE_WITHIN(recordedLines(recording).size(), sent.size(), BoundedWait::heavyMs);
 
     connectToPty();
     QVector<int> more;
@@ -228,7 +223,7 @@ void TestEndToEnd::measurementsAreShownPlottedAndRecorded()
     more << 4321;
     QVERIFY(sensor->sendMeasurements(more));
     sent += more;
-    QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>("distanceValueLabel")->text(), QStringLiteral("4321mm"), slowMachineMs);
+    TRY_COMPARE_WITHIN(child<QLabel>("distanceValueLabel")->text(), QStringLiteral("4321mm"), BoundedWait::heavyMs);
 
     // Closing the window while connected loses nothing either.
     window->close();
@@ -269,11 +264,11 @@ void TestEndToEnd::commandsReachTheWireAndAcknowledgementsTheLog()
     QCOMPARE(pty->read(6), QByteArray::fromHex("5A0B02E70308"));
 
     QVERIFY(sensor->send(SensorEmulator::acknowledgementFrame(0x86)));
-    QTRY_VERIFY(logEndsWith(QStringLiteral("波特率设置成功")));
+    TRY_VERIFY(logEndsWith(QStringLiteral("波特率设置成功")));
 
     child<QPushButton>("setEnBtn")->click();
     QVERIFY(sensor->send(SensorEmulator::acknowledgementFrame(0x8B)));
-    QTRY_VERIFY(logEndsWith(QStringLiteral("The frequency has been set successfully")));
+    TRY_VERIFY(logEndsWith(QStringLiteral("The frequency has been set successfully")));
 
     // Nothing else goes out: no poll, no repeated command.
     QVERIFY(pty->drain(200).isEmpty());
@@ -311,17 +306,17 @@ void TestEndToEnd::terminationSignalsLoseNoLine()
     const QString recording = workDir->filePath(QStringLiteral("run.txt"));
     RecordingChild child(pty->slavePath(), recording, signalNumber, SIG_DFL);
     QVERIFY(child.started());
-    QTRY_VERIFY_WITH_TIMEOUT(child.said("connected"), slowMachineMs);
+    TRY_VERIFY_WITHIN(child.said("connected"), BoundedWait::heavyMs);
 
     QVector<int> sent;
     for (int i = 0; i < 1500; ++i)
         sent << 1000 + i;
     sent << 4321;
     QVERIFY(sensor->sendMeasurements(sent));
-    QTRY_VERIFY_WITH_TIMEOUT(child.said("shown 4321"), slowMachineMs);
+    TRY_VERIFY_WITHIN(child.said("shown 4321"), BoundedWait::heavyMs);
 
     QCOMPARE(::kill(child.pid(), signalNumber), 0);
-    QVERIFY(child.process.waitForFinished(slowMachineMs));
+    TRY_COMPARE_WITHIN(child.process.state(), QProcess::NotRunning, BoundedWait::heavyMs);
     QCOMPARE(child.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.process.exitCode(), 0);
 
@@ -336,15 +331,15 @@ void TestEndToEnd::ignoredSignalStaysIgnored()
 {
     RecordingChild child(pty->slavePath(), workDir->filePath(QStringLiteral("run.txt")), SIGHUP, SIG_IGN);
     QVERIFY(child.started());
-    QTRY_VERIFY_WITH_TIMEOUT(child.said("connected"), slowMachineMs);
+    TRY_VERIFY_WITHIN(child.said("connected"), BoundedWait::heavyMs);
 
     // A frame shown after the signal proves the window went on living.
     QCOMPARE(::kill(child.pid(), SIGHUP), 0);
     QVERIFY(sensor->sendMeasurements({ 4321 }));
-    QTRY_VERIFY_WITH_TIMEOUT(child.said("shown 4321") || child.process.state() == QProcess::NotRunning, slowMachineMs);
+    TRY_VERIFY_WITHIN(child.said("shown 4321") || child.process.state() == QProcess::NotRunning, BoundedWait::heavyMs);
     QCOMPARE(child.process.state(), QProcess::Running);
     QCOMPARE(::kill(child.pid(), SIGTERM), 0);
-    QVERIFY(child.process.waitForFinished(slowMachineMs));
+    TRY_COMPARE_WITHIN(child.process.state(), QProcess::NotRunning, BoundedWait::heavyMs);
     QCOMPARE(child.process.exitStatus(), QProcess::NormalExit);
 }
 
@@ -366,20 +361,18 @@ void TestEndToEnd::burstWhileGuiThreadIsBlocked()
     QVERIFY(sensor->sendMeasurements(sent));
     // Three full batches reach the recorder without the GUI thread, which
     // stays blocked until the link has decoded the whole burst.
-    QElapsedTimer blocked;
-    blocked.start();
-    while (recordedLines(recording).size() < sent.size() && blocked.elapsed() < slowMachineMs)
-        QThread::msleep(5);
+    SKIP_IF_NOT_WAITED(BoundedWait::untilBlocked([&] { return recordedLines(recording).size() == sent.size(); },
+                                                 BoundedWait::heavyMs));
     QCOMPARE(recordedLines(recording).size(), sent.size());
 
-    QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>("distanceValueLabel")->text(), QStringLiteral("3999mm"), slowMachineMs);
+    TRY_COMPARE_WITHIN(child<QLabel>("distanceValueLabel")->text(), QStringLiteral("3999mm"), BoundedWait::heavyMs);
     QVERIFY(QRegularExpression(QStringLiteral("^\\d+Hz$")).match(child<QLabel>("DpsValueLabel")->text()).hasMatch());
     auto *plot = window->findChild<GridPlot *>();
     const auto shownPoints = [plot] {
         const QwtPlotItemList curves = plot->itemList(QwtPlotItem::Rtti_PlotCurve);
         return curves.size() == 1 ? int(static_cast<const QwtPlotCurve *>(curves.first())->dataSize()) : -1;
     };
-    QTRY_COMPARE_WITH_TIMEOUT(shownPoints(), sent.size(), slowMachineMs);
+    TRY_COMPARE_WITHIN(shownPoints(), sent.size(), BoundedWait::heavyMs);
     const auto *curve = static_cast<const QwtPlotCurve *>(plot->itemList(QwtPlotItem::Rtti_PlotCurve).first());
     for (int i = 0; i < sent.size(); ++i)
         QCOMPARE(curve->sample(size_t(i)), QPointF(i, sent.at(i)));

@@ -1,5 +1,7 @@
 #include "ui_mainwindow.h"
 
+#include "boundedwait.h"
+
 #include <QtTest>
 
 #include <QMainWindow>
@@ -496,10 +498,10 @@ void TestForm::windowProperties()
     QVERIFY(QTest::qWaitForWindowExposed(host));
     QCOMPARE(ui->widget->width(), 250);
     host->resize(2130, 754);
-    QTRY_COMPARE(ui->widget_5->width(), 1800);
+    TRY_COMPARE(ui->widget_5->width(), 1800);
     QCOMPARE(ui->widget->width(), 300);
     host->resize(400, 754);
-    QTRY_COMPARE(ui->widget->width(), 250);
+    TRY_COMPARE(ui->widget->width(), 250);
 }
 
 void TestForm::presetObjectNameIsKept()

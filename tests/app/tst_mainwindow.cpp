@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "boundedwait.h"
 #include "devicetables.h"
 #include "formwidget.h"
 #include "gridplot.h"
@@ -580,10 +581,10 @@ void TestMainWindow::liveLabelsShowTextsAsTheyCome()
         QVERIFY(QMetaObject::invokeMethod(window.get(), "updateDatasSlot", Q_ARG(QString, QStringLiteral("%1mm").arg(i)),
                                           Q_ARG(QString, QStringLiteral("%1Hz").arg(i / 10))));
     }
-    QTRY_COMPARE(distance->text(), QStringLiteral("1000mm"));
+    TRY_COMPARE(distance->text(), QStringLiteral("1000mm"));
     QCOMPARE(rate->text(), QStringLiteral("100Hz"));
     QVERIFY(QMetaObject::invokeMethod(window.get(), "updateDatasSlot", Q_ARG(QString, QString()), Q_ARG(QString, QString())));
-    QTRY_VERIFY(distance->text().isEmpty());
+    TRY_VERIFY(distance->text().isEmpty());
     QVERIFY(rate->text().isEmpty());
 }
 
@@ -724,7 +725,7 @@ void TestMainWindow::connectWritesSettings()
     QCOMPARE(settings.value(QStringLiteral("ModelType")).toString(), QStringLiteral("KLVR600"));
 
     // The failed open reaches the log in the current language.
-    QTRY_COMPARE(log().size(), 1);
+    TRY_COMPARE(log().size(), 1);
     QVERIFY2(log().first().endsWith(QStringLiteral("KLVR600 连接失败")), qPrintable(log().first()));
 
     // The next start shows what was stored.
@@ -748,7 +749,7 @@ void TestMainWindow::disconnectRefreshesPortsAndWritesNothing()
     QCOMPARE(items(ports), availablePortNames());
     QCOMPARE(ports->currentIndex(), ports->count() > 0 ? 0 : -1);
     QVERIFY(!QFile::exists(QStringLiteral("setting.ini")));
-    QTRY_COMPARE(log().size(), 1);
+    TRY_COMPARE(log().size(), 1);
     QVERIFY(log().first().endsWith(QStringLiteral("KLR10 断开连接")));
 }
 
@@ -847,7 +848,7 @@ void TestMainWindow::clearDisplay()
     QVERIFY(QMetaObject::invokeMethod(window.get(), "updateDatasSlot", Q_ARG(QString, QStringLiteral("77mm")),
                                       Q_ARG(QString, QStringLiteral("5Hz"))));
 
-    QTRY_COMPARE(child<QLabel>("distanceValueLabel")->text(), QStringLiteral("77mm"));
+    TRY_COMPARE(child<QLabel>("distanceValueLabel")->text(), QStringLiteral("77mm"));
 
     child<QPushButton>("clearShowDataBtn")->click();
 

@@ -1,3 +1,4 @@
+#include "boundedwait.h"
 #include "dataprocessing.h"
 #include "devicetables.h"
 #include "gridplot.h"
@@ -186,7 +187,7 @@ void TestDataProcessing::publications()
             QCOMPARE(spy.count(), before);
             continue;
         }
-        QTRY_COMPARE(spy.count(), before + 1);
+        TRY_COMPARE(spy.count(), before + 1);
         const PlotData data = spy.last().at(0).value<PlotData>();
         QCOMPARE(data.keys(), QStringList { QStringLiteral(" ") });
         comparePoints(data.value(QStringLiteral(" ")), step.published);
@@ -207,7 +208,7 @@ void TestDataProcessing::publicationReachesPlotOnGuiThread()
     for (int i = 0; i < 50; ++i)
         emit feeder.distanceSignal(200 + i);
 
-    QTRY_COMPARE(plot.itemList(QwtPlotItem::Rtti_PlotCurve).size(), 1);
+    TRY_COMPARE(plot.itemList(QwtPlotItem::Rtti_PlotCurve).size(), 1);
     const auto *curve = static_cast<const QwtPlotCurve *>(plot.itemList(QwtPlotItem::Rtti_PlotCurve).first());
     QCOMPARE(curve->title().text(), QStringLiteral(" "));
     QCOMPARE(curve->dataSize(), size_t(50));
@@ -236,7 +237,7 @@ void TestDataProcessing::burstWhileGuiThreadIsBlocked()
     QMetaObject::invokeMethod(&worker, [] {}, Qt::BlockingQueuedConnection);
     QCOMPARE(spy.count(), 0);
 
-    QTRY_COMPARE(spy.count(), 1);
+    TRY_COMPARE(spy.count(), 1);
     comparePoints(spy.at(0).at(0).value<PlotData>().value(QStringLiteral(" ")), { 0, 3000 });
     QCOMPARE(shownPoints(), 3000);
     QTest::qWait(fewFramesMs);
@@ -244,14 +245,14 @@ void TestDataProcessing::burstWhileGuiThreadIsBlocked()
 
     // Once the GUI thread keeps up again, the next change follows.
     emit feeder.distanceSignal(3000);
-    QTRY_COMPARE(spy.count(), 2);
+    TRY_COMPARE(spy.count(), 2);
     comparePoints(spy.at(1).at(0).value<PlotData>().value(QStringLiteral(" ")), { 0, 3001 });
 
     // A clear made on the plot's own thread is published later, not inside
     // the call that made it (which holds the worker's lock).
     worker.clearDataSlot();
     QCOMPARE(spy.count(), 2);
-    QTRY_COMPARE(shownPoints(), 0);
+    TRY_COMPARE(shownPoints(), 0);
     QCOMPARE(spy.count(), 3);
 }
 

@@ -1,3 +1,4 @@
+#include "boundedwait.h"
 #include "recordingfile.h"
 #include "txtfilesaver.h"
 
@@ -206,25 +207,26 @@ void TestTxtFileSaver::queuedBatchesAreWrittenAtDestruction()
 {
     const QString path = dir->filePath(QStringLiteral("run.txt"));
     QByteArray expected;
+    // Hold the recorder's thread from before the first batch is sent until the
+    // recorder is being destroyed, so that every batch is still queued then.
+    // The semaphores outlive the recorder, whose thread uses them.
+    QSemaphore holding;
+    QSemaphore destroying;
     auto saver = std::make_unique<TxtFileSaver>();
     BatchSender sender;
     connect(&sender, &BatchSender::saveFileSignal, saver.get(), &TxtFileSaver::saveFileSlot);
 
-    // Hold the recorder's thread from before the first batch is sent until the
-    // recorder is being destroyed, so that every batch is still queued then.
-    QSemaphore holding;
-    QSemaphore destroying;
     QMetaObject::invokeMethod(
             saver.get(),
             [&holding, &destroying] {
                 holding.release();
-                destroying.acquire();
+                destroying.tryAcquire(1, BoundedWait::defaultMs);
                 // Nothing tells this thread that the destructor has begun; its
                 // first step follows the release at once, so a pause covers it.
                 QThread::msleep(100);
             },
             Qt::QueuedConnection);
-    holding.acquire();
+    QVERIFY(holding.tryAcquire(1, BoundedWait::defaultMs));
     for (int i = 0; i < 20; ++i) {
         const QStringList lines = batch(QString::number(i) + QLatin1Char('-'), 1000);
         emit sender.saveFileSignal(path, lines);
@@ -274,7 +276,7 @@ void TestTxtFileSaver::failedWriteLeavesWholeLines()
     child.start(QStringLiteral(TERVO_SIZE_LIMITED_RECORDER),
                 { path, QString::number(earlier.size() + room), QString::number(firstBatch),
                   QString::number(secondBatch) });
-    QVERIFY(child.waitForFinished(30000));
+    TRY_COMPARE(child.state(), QProcess::NotRunning);
     QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, child.readAllStandardError());
 
     // The failure is told once, for the first batch only.

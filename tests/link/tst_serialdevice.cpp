@@ -1,3 +1,4 @@
+#include "boundedwait.h"
 #include "devicetables.h"
 #include "messagecapture.h"
 #include "ptypair.h"
@@ -163,7 +164,7 @@ void TestSerialDevice::open(const PtyPair &pty)
     QVERIFY(pty.isValid());
     const int before = window->linkResults.size();
     emit window->connectToDeviceSignal(pty.slavePath(), 115200, 1);
-    QTRY_COMPARE(window->linkResults.size(), before + 1);
+    TRY_COMPARE(window->linkResults.size(), before + 1);
     QVERIFY(window->linkResults.last());
 }
 
@@ -171,14 +172,14 @@ void TestSerialDevice::closePort()
 {
     const int before = window->infos.size();
     emit window->connectToDeviceSignal(QString(), 115200, 0);
-    QTRY_COMPARE(window->infos.size(), before + 1);
+    TRY_COMPARE(window->infos.size(), before + 1);
 }
 
 void TestSerialDevice::send(PtyPair &pty, const QByteArray &data, int expectedDistances)
 {
     const int before = window->distances.size();
     QVERIFY(pty.write(data));
-    QTRY_COMPARE_WITH_TIMEOUT(window->distances.size(), before + expectedDistances, 10000);
+    TRY_COMPARE_WITHIN(window->distances.size(), before + expectedDistances, BoundedWait::heavyMs);
 }
 
 void TestSerialDevice::commandsOnTheWire()
@@ -194,7 +195,7 @@ void TestSerialDevice::commandsOnTheWire()
     emit window->directSendSerialDataSignal(QStringLiteral("55 AA 81 00 FA"));
     QCOMPARE(pty.read(5).toHex().toUpper(), QByteArray("55AA8100FA"));
 
-    QTRY_COMPARE(capture.debugs().size(), 3);
+    TRY_COMPARE(capture.debugs().size(), 3);
     QCOMPARE(capture.debugs(),
              (QStringList { "\"发送数据成功[6]:5A0602600097\"", "\"发送数据成功[6]:5A0B02E70308\"",
                             "\"发送数据成功[5]:55AA8100FA\"" }));
@@ -257,7 +258,7 @@ void TestSerialDevice::connectionMessages()
         emit window->connectToDeviceSignal(QStringLiteral("/nonexistent/ttyKL0"), 9600, 1);
     else
         emit window->connectToDeviceSignal(pty.slavePath(), 9600, request == QLatin1String("close2") ? 2 : 0);
-    QTRY_COMPARE(window->infos.size(), 1);
+    TRY_COMPARE(window->infos.size(), 1);
     QCOMPARE(window->infos.first(), message);
     QCOMPARE(window->linkResults, QList<bool> { linkResult });
 
@@ -299,7 +300,7 @@ void TestSerialDevice::requestsServedInOrder()
     emit window->connectToDeviceSignal(pty.slavePath(), 115200, 0);
     emit window->sendSerialDataSignal(QStringLiteral("5A 06 02 00 09 "));
 
-    QTRY_COMPARE(window->infos.size(), 2);
+    TRY_COMPARE(window->infos.size(), 2);
     QCOMPARE(window->linkResults, (QList<bool> { true, false }));
     QCOMPARE(pty.read(12).toHex().toUpper(), QByteArray("5A06026000975A0B02E70308"));
     QVERIFY(pty.drain(100).isEmpty());
@@ -326,9 +327,9 @@ void TestSerialDevice::vanishedPort()
         send(pty, bytes("5CD20429").repeated(7), 7);
         window->infos.clear();
         pty.closeMaster();
-        QTRY_COMPARE(window->infos, QStringList { "KLR20 断开连接" });
+        TRY_COMPARE(window->infos, QStringList { "KLR20 断开连接" });
         QCOMPARE(window->linkResults, (QList<bool> { true, false }));
-        QTRY_COMPARE(window->batches.size(), 1);
+        TRY_COMPARE(window->batches.size(), 1);
         QCOMPARE(window->batches.first().first, QStringLiteral("/tmp/lost.txt"));
         QCOMPARE(window->batches.first().second.size(), 7);
 
@@ -389,7 +390,7 @@ void TestSerialDevice::everyHeaderKind()
     open(pty);
     send(pty, data, texts.size());
     QCOMPARE(window->texts, texts);
-    QTRY_COMPARE(window->acks, acks);
+    TRY_COMPARE(window->acks, acks);
 }
 
 void TestSerialDevice::badFramesDoNotHideGoodOnes_data()
@@ -477,7 +478,7 @@ void TestSerialDevice::checkFailuresAreThrottled()
     for (const GarbageStep &step : qAsConst(steps)) {
         now = step.nowMs;
         if (step.badFrames == 0) {
-            QTRY_VERIFY(capture.debugs().size() >= diagnostics.size());
+            TRY_VERIFY(capture.debugs().size() >= diagnostics.size());
             continue;
         }
         // The good frame behind them shows that all of them have been handled.
@@ -498,13 +499,13 @@ void TestSerialDevice::rateAndPlotBatchSize()
     now = 1000;
     send(pty, frame, 1);
     QCOMPARE(window->texts.last(), QStringLiteral("1234mm 49Hz"));
-    QTRY_COMPARE(plotBatchSize.load(), 1);
+    TRY_COMPARE(plotBatchSize.load(), 1);
 
     send(pty, frame.repeated(49), 49);
     now = 2000;
     send(pty, frame, 1);
     QCOMPARE(window->texts.last(), QStringLiteral("1234mm 50Hz"));
-    QTRY_COMPARE(plotBatchSize.load(), 50);
+    TRY_COMPARE(plotBatchSize.load(), 50);
 
     now = 2999;
     send(pty, frame, 1);
@@ -512,7 +513,7 @@ void TestSerialDevice::rateAndPlotBatchSize()
     now = 3000;
     send(pty, frame, 1);
     QCOMPARE(window->texts.last(), QStringLiteral("1234mm 2Hz"));
-    QTRY_COMPARE(plotBatchSize.load(), 1);
+    TRY_COMPARE(plotBatchSize.load(), 1);
 
     // A pass that ends waiting for the rest of a frame leaves the batch size alone.
     plotBatchSize = 50;
@@ -532,7 +533,7 @@ void TestSerialDevice::rateStartsAfreshAtEachConnection()
     now = 1000;
     send(pty, frame, 1);
     QCOMPARE(window->texts.last(), QStringLiteral("1234mm 100Hz"));
-    QTRY_COMPARE(plotBatchSize.load(), 50);
+    TRY_COMPARE(plotBatchSize.load(), 50);
     closePort();
 
     now = 60000;
@@ -561,7 +562,7 @@ void TestSerialDevice::batchesOfAThousand()
 
     setSaveFilePath(QStringLiteral("/tmp/record.txt"));
     send(pty, frame.repeated(1000), 1000);
-    QTRY_COMPARE(window->batches.size(), 1);
+    TRY_COMPARE(window->batches.size(), 1);
     QCOMPARE(window->batches.first().first, QStringLiteral("/tmp/record.txt"));
     QCOMPARE(window->batches.first().second.size(), 1000);
     QVERIFY(window->batches.first().second.last().endsWith(QLatin1String("]    1234")));
@@ -571,7 +572,7 @@ void TestSerialDevice::batchesOfAThousand()
 
     send(pty, frame, 1);
     closePort();
-    QTRY_COMPARE(window->batches.size(), 2);
+    TRY_COMPARE(window->batches.size(), 2);
     QCOMPARE(window->batches.last().second.size(), 1);
 }
 
@@ -586,13 +587,13 @@ void TestSerialDevice::pendingLinesFollowTheirPath()
     send(pty, frame.repeated(2), 2);
     setSaveFilePath(QStringLiteral("/tmp/b.txt"));
     send(pty, frame, 1);
-    QTRY_COMPARE(window->batches.size(), 1);
+    TRY_COMPARE(window->batches.size(), 1);
     QCOMPARE(window->batches.at(0).first, QStringLiteral("/tmp/a.txt"));
     QCOMPARE(window->batches.at(0).second.size(), 5);
 
     setSaveFilePath(QString());
     closePort();
-    QTRY_COMPARE(window->batches.size(), 2);
+    TRY_COMPARE(window->batches.size(), 2);
     QCOMPARE(window->batches.at(1).first, QStringLiteral("/tmp/b.txt"));
     QCOMPARE(window->batches.at(1).second.size(), 1);
 
@@ -610,7 +611,7 @@ void TestSerialDevice::pendingLinesSurviveShutdown()
     open(pty);
     send(pty, bytes("5CD20429").repeated(7), 7);
     device.reset();
-    QTRY_COMPARE(window->batches.size(), 1);
+    TRY_COMPARE(window->batches.size(), 1);
     QCOMPARE(window->batches.first().first, QStringLiteral("/tmp/c.txt"));
     QCOMPARE(window->batches.first().second.size(), 7);
 }
@@ -631,7 +632,7 @@ void TestSerialDevice::linesReachTheRecorderWithinASecond()
     QTest::qWait(500); // the pending lines are looked at several times meanwhile
     QVERIFY(window->batches.isEmpty());
     now = 1000;
-    QTRY_COMPARE(window->batches.size(), 1);
+    TRY_COMPARE(window->batches.size(), 1);
     QCOMPARE(window->batches.first().first, QStringLiteral("/tmp/slow.txt"));
     QCOMPARE(window->batches.first().second.size(), 2);
 
@@ -642,7 +643,7 @@ void TestSerialDevice::linesReachTheRecorderWithinASecond()
     QTest::qWait(500);
     QCOMPARE(window->batches.size(), 1);
     now = 2700;
-    QTRY_COMPARE(window->batches.size(), 2);
+    TRY_COMPARE(window->batches.size(), 2);
     QCOMPARE(window->batches.last().second.size(), 1);
 }
 

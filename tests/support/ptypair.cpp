@@ -40,10 +40,13 @@ bool PtyPair::write(const QByteArray &bytes)
 {
     const char *p = bytes.constData();
     qsizetype left = bytes.size();
+    // A side that stops reading would hold the sensor's write for ever.
+    QElapsedTimer stalled;
+    stalled.start();
     while (left > 0) {
         const ssize_t n = ::write(m_master, p, size_t(left));
         if (n < 0) {
-            if (errno == EAGAIN || errno == EINTR) {
+            if ((errno == EAGAIN || errno == EINTR) && stalled.elapsed() < writeStallMs) {
                 pollfd pfd { m_master, POLLOUT, 0 };
                 ::poll(&pfd, 1, 100);
                 continue;
@@ -52,6 +55,7 @@ bool PtyPair::write(const QByteArray &bytes)
         }
         p += n;
         left -= n;
+        stalled.restart();
     }
     return true;
 }

@@ -20,7 +20,9 @@ public:
     int masterFd() const { return m_master; }
 
     // Writes all bytes to the master side, as the sensor would send them.
+    // Fails when the other side takes nothing for writeStallMs.
     bool write(const QByteArray &bytes);
+    static constexpr int writeStallMs = 5000;
     // Collects what the code under test wrote, waiting up to timeoutMs for at
     // least minBytes to arrive.
     QByteArray read(int minBytes, int timeoutMs = 2000);
