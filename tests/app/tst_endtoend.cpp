@@ -14,9 +14,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <qwt_plot_curve.h>
 
 #include <memory>
@@ -81,6 +83,7 @@ private slots:
     void terminationSignalsLoseNoLine();
     void ignoredSignalStaysIgnored();
     void burstWhileGuiThreadIsBlocked();
+    void windowFollowsAStream();
 
 private:
     template<typename T>
@@ -376,6 +379,66 @@ void TestEndToEnd::burstWhileGuiThreadIsBlocked()
     const auto *curve = static_cast<const QwtPlotCurve *>(plot->itemList(QwtPlotItem::Rtti_PlotCurve).first());
     for (int i = 0; i < sent.size(); ++i)
         QCOMPARE(curve->sample(size_t(i)), QPointF(i, sent.at(i)));
+}
+
+// What a person sees while frames keep coming faster than the screen shows
+// them: the curve is redrawn again and again, both readouts change, and the
+// log keeps its newest line in view. Everything is looked at while the sensor
+// still sends, not after it has stopped.
+void TestEndToEnd::windowFollowsAStream()
+{
+    select("moduleTypeBox", QStringLiteral("KLR20"));
+    connectToPty();
+    auto *plot = window->findChild<GridPlot *>();
+    auto *distance = child<QLabel>("distanceValueLabel");
+    auto *rate = child<QLabel>("DpsValueLabel");
+    auto *log = child<QTextBrowser>("infoLabel");
+    // A full history keeps its size, so a picture is told by its newest sample too.
+    const auto shownPicture = [plot] {
+        const QwtPlotItemList curves = plot->itemList(QwtPlotItem::Rtti_PlotCurve);
+        if (curves.size() != 1)
+            return QPointF(-1, -1);
+        const auto *curve = static_cast<const QwtPlotCurve *>(curves.first());
+        return curve->dataSize() == 0 ? QPointF() : curve->sample(curve->dataSize() - 1);
+    };
+    const auto newestLineInView = [log] {
+        QTextCursor end(log->document());
+        end.movePosition(QTextCursor::End);
+        return log->viewport()->rect().contains(log->cursorRect(end));
+    };
+
+    // A batch of 50 samples every 10 ms and a readout every 0.2 ms: each asks
+    // for a new picture well within a screen frame of the last. An
+    // acknowledgement every 100 frames writes 50 log lines a second.
+    sensor->startStream(5000, 3000, 100);
+    QVector<QPointF> pictures;
+    QSet<QString> distances;
+    QStringList rates;
+    int overflowedLooks = 0;
+    int hiddenLooks = 0;
+    while (sensor->streaming()) {
+        QTest::qWait(20);
+        if (pictures.isEmpty() || pictures.last() != shownPicture())
+            pictures << shownPicture();
+        distances << distance->text();
+        if (rates.isEmpty() || rates.last() != rate->text())
+            rates << rate->text();
+        // The log holds more lines than it shows.
+        if (log->verticalScrollBar()->maximum() > 0) {
+            ++overflowedLooks;
+            if (!newestLineInView())
+                ++hiddenLooks;
+        }
+    }
+    sensor->waitForStream();
+
+    QVERIFY2(pictures.size() >= 20, qPrintable(QStringLiteral("%1 pictures while streaming").arg(pictures.size())));
+    QVERIFY2(distances.size() >= 20, qPrintable(QStringLiteral("%1 distances while streaming").arg(distances.size())));
+    // While streaming, the rate label moves on to a rate it measured.
+    QVERIFY2(rates.indexOf(QRegularExpression(QStringLiteral("^[1-9]\\d*Hz$"))) > 0,
+             qPrintable(rates.join(QLatin1Char(' '))));
+    QVERIFY2(overflowedLooks >= 10, qPrintable(QStringLiteral("the log overflowed at %1 looks").arg(overflowedLooks)));
+    QCOMPARE(hiddenLooks, 0);
 }
 
 QTEST_MAIN(TestEndToEnd)

@@ -62,14 +62,16 @@ bool SensorEmulator::sendMeasurements(const QVector<int> &distances)
     return send(bytes);
 }
 
-void SensorEmulator::startStream(int framesPerSecond, int durationMs)
+void SensorEmulator::startStream(int framesPerSecond, int durationMs, int ackEvery)
 {
     waitForStream();
     m_sent = 0;
-    m_stream = std::thread([this, framesPerSecond, durationMs] {
+    m_streaming = true;
+    m_stream = std::thread([this, framesPerSecond, durationMs, ackEvery] {
         using Clock = std::chrono::steady_clock;
         const auto start = Clock::now();
         const qint64 total = qint64(framesPerSecond) * durationMs / 1000;
+        const QByteArray ack = acknowledgementFrame(0x86);
         qint64 sent = 0;
         QByteArray chunk;
         while (sent < total) {
@@ -77,16 +79,20 @@ void SensorEmulator::startStream(int framesPerSecond, int durationMs)
                     std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
             const qint64 due = qMin(total, qint64(elapsedUs) * framesPerSecond / 1000000);
             chunk.clear();
-            for (qint64 i = sent; i < due; ++i)
+            for (qint64 i = sent; i < due; ++i) {
                 chunk += measurementFrame(streamDistance(i));
+                if (ackEvery > 0 && (i + 1) % ackEvery == 0)
+                    chunk += ack;
+            }
             if (!chunk.isEmpty()) {
                 if (!m_line.write(chunk))
-                    return;
+                    break;
                 sent = due;
                 m_sent = sent;
             }
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
+        m_streaming = false;
     });
 }
 

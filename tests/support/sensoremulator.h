@@ -32,8 +32,13 @@ public:
 
     // Streams framesPerSecond measurement frames for durationMs, each due frame
     // written as soon as its time has come; a line that does not take the bytes
-    // holds the stream back, which framesSent() then shows.
-    void startStream(int framesPerSecond, int durationMs);
+    // holds the stream back, which framesSent() then shows. With ackEvery, an
+    // acknowledgement of the baud-rate command follows every ackEvery-th
+    // measurement, as if the command had been sent that often.
+    void startStream(int framesPerSecond, int durationMs, int ackEvery = 0);
+    // Until the stream has sent its last frame, or has given up on a line
+    // that stopped taking bytes.
+    bool streaming() const { return m_streaming.load(); }
     void waitForStream();
     qint64 framesSent() const { return m_sent.load(); }
 
@@ -41,6 +46,7 @@ private:
     PtyPair &m_line;
     std::thread m_stream;
     std::atomic<qint64> m_sent{ 0 };
+    std::atomic<bool> m_streaming{ false };
 };
 
 #endif // SENSOREMULATOR_H
