@@ -104,6 +104,7 @@ private:
 
 void TestEndToEnd::init()
 {
+    SKIP_IF_WAITS_SPENT();
     workDir = std::make_unique<ScratchWorkDir>();
     QVERIFY(workDir->isValid());
     setSaveFilePath(QString());
@@ -164,7 +165,7 @@ void TestEndToEnd::measurementsAreShownPlottedAndRecorded()
 {
     select("moduleTypeBox", QStringLiteral("KLR20"));
     select("baudRateBox", QStringLiteral("115200"));
-    connectToPty();
+    STEP(connectToPty());
 
     const QString recording = workDir->filePath(QStringLiteral("run.txt"));
     {
@@ -219,7 +220,7 @@ void TestEndToEnd::measurementsAreShownPlottedAndRecorded()
     TRY_VERIFY(logEndsWith(QStringLiteral("KLR20 断开连接")));
     TRY_COMPARE_WITHIN(recordedLines(recording).size(), sent.size(), BoundedWait::heavyMs);
 
-    connectToPty();
+    STEP(connectToPty());
     QVector<int> more;
     for (int i = 0; i < 600; ++i)
         more << 1100 + i;
@@ -251,7 +252,7 @@ void TestEndToEnd::measurementsAreShownPlottedAndRecorded()
 void TestEndToEnd::commandsReachTheWireAndAcknowledgementsTheLog()
 {
     select("moduleTypeBox", QStringLiteral("KLR20"));
-    connectToPty();
+    STEP(connectToPty());
 
     select("setBaudRateBox", QStringLiteral("921600"));
     child<QPushButton>("setBaudRateBtn")->click();
@@ -282,7 +283,7 @@ void TestEndToEnd::settingsSurviveARestart()
     QVERIFY(!QFile::exists(QStringLiteral("setting.ini")));
     select("moduleTypeBox", QStringLiteral("KLVR600"));
     select("baudRateBox", QStringLiteral("460800"));
-    connectToPty();
+    STEP(connectToPty());
     QVERIFY(QFile::exists(QStringLiteral("setting.ini")));
 
     window.reset();
@@ -351,7 +352,7 @@ void TestEndToEnd::ignoredSignalStaysIgnored()
 void TestEndToEnd::burstWhileGuiThreadIsBlocked()
 {
     select("moduleTypeBox", QStringLiteral("KLR20"));
-    connectToPty();
+    STEP(connectToPty());
     const QString recording = workDir->filePath(QStringLiteral("burst.txt"));
     {
         SaveDialogDriver driver(recording);
@@ -364,8 +365,7 @@ void TestEndToEnd::burstWhileGuiThreadIsBlocked()
     QVERIFY(sensor->sendMeasurements(sent));
     // Three full batches reach the recorder without the GUI thread, which
     // stays blocked until the link has decoded the whole burst.
-    SKIP_IF_NOT_WAITED(BoundedWait::untilBlocked([&] { return recordedLines(recording).size() == sent.size(); },
-                                                 BoundedWait::heavyMs));
+    BoundedWait::untilBlocked([&] { return recordedLines(recording).size() == sent.size(); }, BoundedWait::heavyMs);
     QCOMPARE(recordedLines(recording).size(), sent.size());
 
     TRY_COMPARE_WITHIN(child<QLabel>("distanceValueLabel")->text(), QStringLiteral("3999mm"), BoundedWait::heavyMs);
@@ -388,7 +388,7 @@ void TestEndToEnd::burstWhileGuiThreadIsBlocked()
 void TestEndToEnd::windowFollowsAStream()
 {
     select("moduleTypeBox", QStringLiteral("KLR20"));
-    connectToPty();
+    STEP(connectToPty());
     auto *plot = window->findChild<GridPlot *>();
     auto *distance = child<QLabel>("distanceValueLabel");
     auto *rate = child<QLabel>("DpsValueLabel");

@@ -185,6 +185,7 @@ private:
 
 void TestMainWindow::init()
 {
+    SKIP_IF_WAITS_SPENT();
     // "setting.ini" lives in the working directory: each case starts without one.
     workDir = std::make_unique<ScratchWorkDir>();
     QVERIFY(workDir->isValid());

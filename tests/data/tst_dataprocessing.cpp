@@ -78,6 +78,7 @@ private slots:
 
 void TestDataProcessing::init()
 {
+    SKIP_IF_WAITS_SPENT();
     plotBatchSize.store(50);
 }
 

@@ -82,6 +82,7 @@ private:
 
 void TestTxtFileSaver::init()
 {
+    SKIP_IF_WAITS_SPENT();
     dir.reset(new QTemporaryDir);
     QVERIFY(dir->isValid());
 }

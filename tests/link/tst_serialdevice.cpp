@@ -127,6 +127,7 @@ private:
 
 void TestSerialDevice::init()
 {
+    SKIP_IF_WAITS_SPENT();
     isChinese = true;
     setCurrentModel(QStringLiteral("KLR20"));
     setSaveFilePath(QString());
@@ -185,7 +186,7 @@ void TestSerialDevice::send(PtyPair &pty, const QByteArray &data, int expectedDi
 void TestSerialDevice::commandsOnTheWire()
 {
     PtyPair pty;
-    open(pty);
+    STEP(open(pty));
     MessageCapture capture;
 
     emit window->sendSerialDataSignal(QStringLiteral("5A 06 02 60 00 "));
@@ -205,13 +206,13 @@ void TestSerialDevice::commandsOnTheWire()
 void TestSerialDevice::nothingWrittenWhileClosed()
 {
     PtyPair pty;
-    open(pty);
-    closePort();
+    STEP(open(pty));
+    STEP(closePort());
     MessageCapture capture;
 
     emit window->sendSerialDataSignal(QStringLiteral("5a 06 02 60 00 "));
     emit window->directSendSerialDataSignal(QStringLiteral("55 aa 81 00 fa"));
-    closePort(); // served after the two sends, so both have been handled by now
+    STEP(closePort()); // served after the two sends, so both have been handled by now
 
     QVERIFY(pty.drain(200).isEmpty());
     QCOMPARE(capture.debugs(), (QStringList { "\"发送数据失败 5A 06 02 60 00 \"", "\"发送数据失败 55 AA 81 00 FA\"" }));
@@ -245,7 +246,7 @@ void TestSerialDevice::connectionMessages()
     QFETCH(bool, linkResult);
 
     PtyPair pty;
-    open(pty);
+    STEP(open(pty));
     isChinese = chinese;
     setCurrentModel(model);
     window->infos.clear();
@@ -273,7 +274,7 @@ void TestSerialDevice::connectionMessages()
         QTest::qWait(100);
         QVERIFY(window->distances.isEmpty());
     } else {
-        send(pty, bytes("5CD20429"), 1);
+        STEP(send(pty, bytes("5CD20429"), 1));
     }
 }
 
@@ -281,13 +282,13 @@ void TestSerialDevice::reconnectWhileOpen()
 {
     PtyPair first;
     PtyPair second;
-    open(first);
-    send(first, bytes("5CD2"), 0); // half a frame, cut off by the reconnect
-    open(second);
+    STEP(open(first));
+    STEP(send(first, bytes("5CD2"), 0)); // half a frame, cut off by the reconnect
+    STEP(open(second));
     QCOMPARE(window->infos, (QStringList { "KLR20 连接成功", "KLR20 连接成功" }));
 
     QVERIFY(first.write(bytes("0429")));
-    send(second, bytes("0429" "5C0000FF"), 1);
+    STEP(send(second, bytes("0429" "5C0000FF"), 1));
     QCOMPARE(window->distances, QList<int> { 0 });
 }
 
@@ -309,8 +310,8 @@ void TestSerialDevice::requestsServedInOrder()
 void TestSerialDevice::destructionWhileOpen()
 {
     PtyPair pty;
-    open(pty);
-    send(pty, bytes("5CD20429"), 1);
+    STEP(open(pty));
+    STEP(send(pty, bytes("5CD20429"), 1));
     QVERIFY(pty.write(bytes("5CD2")));
     device.reset();
     QVERIFY(pty.drain(50).isEmpty());
@@ -323,8 +324,8 @@ void TestSerialDevice::vanishedPort()
     setSaveFilePath(QStringLiteral("/tmp/lost.txt"));
     {
         PtyPair pty;
-        open(pty);
-        send(pty, bytes("5CD20429").repeated(7), 7);
+        STEP(open(pty));
+        STEP(send(pty, bytes("5CD20429").repeated(7), 7));
         window->infos.clear();
         pty.closeMaster();
         TRY_COMPARE(window->infos, QStringList { "KLR20 断开连接" });
@@ -341,18 +342,18 @@ void TestSerialDevice::vanishedPort()
         QCOMPARE(window->linkResults.size(), 2);
     }
     PtyPair other;
-    open(other);
-    send(other, bytes("5CD20429"), 1);
+    STEP(open(other));
+    STEP(send(other, bytes("5CD20429"), 1));
 }
 
 void TestSerialDevice::framesSplitAndJoined()
 {
     PtyPair pty;
-    open(pty);
-    send(pty, bytes("5CD2"), 0);
+    STEP(open(pty));
+    STEP(send(pty, bytes("5CD2"), 0));
     QTest::qWait(50);
-    send(pty, bytes("0429"), 1);
-    send(pty, repeated("5CD20429", 3), 3);
+    STEP(send(pty, bytes("0429"), 1));
+    STEP(send(pty, repeated("5CD20429", 3), 3));
     QCOMPARE(window->texts.first(), QStringLiteral("1234mm 0Hz"));
     QCOMPARE(window->distances, (QList<int> { 1234, 1234, 1234, 1234 }));
     // Per measurement: texts first, the distance last.
@@ -387,8 +388,8 @@ void TestSerialDevice::everyHeaderKind()
 
     setCurrentModel(model);
     PtyPair pty;
-    open(pty);
-    send(pty, data, texts.size());
+    STEP(open(pty));
+    STEP(send(pty, data, texts.size()));
     QCOMPARE(window->texts, texts);
     TRY_COMPARE(window->acks, acks);
 }
@@ -427,11 +428,11 @@ void TestSerialDevice::badFramesDoNotHideGoodOnes()
     QFETCH(QStringList, diagnostics);
 
     PtyPair pty;
-    open(pty);
+    STEP(open(pty));
     MessageCapture capture;
-    send(pty, data, distances.size());
+    STEP(send(pty, data, distances.size()));
     // A trailing frame proves everything before it has been handled.
-    send(pty, bytes("5C0000FF"), 1);
+    STEP(send(pty, bytes("5C0000FF"), 1));
     QCOMPARE(window->distances, QList<int>(distances) << 0);
     QCOMPARE(window->acks, acks);
     QCOMPARE(capture.debugs(), diagnostics);
@@ -473,7 +474,7 @@ void TestSerialDevice::checkFailuresAreThrottled()
     QFETCH(QStringList, diagnostics);
 
     PtyPair pty;
-    open(pty);
+    STEP(open(pty));
     MessageCapture capture;
     for (const GarbageStep &step : qAsConst(steps)) {
         now = step.nowMs;
@@ -482,7 +483,7 @@ void TestSerialDevice::checkFailuresAreThrottled()
             continue;
         }
         // The good frame behind them shows that all of them have been handled.
-        send(pty, bytes("5CD2042A").repeated(step.badFrames) + bytes("5C0000FF"), 1);
+        STEP(send(pty, bytes("5CD2042A").repeated(step.badFrames) + bytes("5C0000FF"), 1));
     }
     QCOMPARE(capture.debugs(), diagnostics);
 }
@@ -490,34 +491,34 @@ void TestSerialDevice::checkFailuresAreThrottled()
 void TestSerialDevice::rateAndPlotBatchSize()
 {
     PtyPair pty;
-    open(pty);
+    STEP(open(pty));
     const QByteArray frame = bytes("5CD20429");
 
     now = 0;
-    send(pty, frame.repeated(48), 48);
+    STEP(send(pty, frame.repeated(48), 48));
     QCOMPARE(window->texts.last(), QStringLiteral("1234mm 0Hz"));
     now = 1000;
-    send(pty, frame, 1);
+    STEP(send(pty, frame, 1));
     QCOMPARE(window->texts.last(), QStringLiteral("1234mm 49Hz"));
     TRY_COMPARE(plotBatchSize.load(), 1);
 
-    send(pty, frame.repeated(49), 49);
+    STEP(send(pty, frame.repeated(49), 49));
     now = 2000;
-    send(pty, frame, 1);
+    STEP(send(pty, frame, 1));
     QCOMPARE(window->texts.last(), QStringLiteral("1234mm 50Hz"));
     TRY_COMPARE(plotBatchSize.load(), 50);
 
     now = 2999;
-    send(pty, frame, 1);
+    STEP(send(pty, frame, 1));
     QCOMPARE(window->texts.last(), QStringLiteral("1234mm 50Hz"));
     now = 3000;
-    send(pty, frame, 1);
+    STEP(send(pty, frame, 1));
     QCOMPARE(window->texts.last(), QStringLiteral("1234mm 2Hz"));
     TRY_COMPARE(plotBatchSize.load(), 1);
 
     // A pass that ends waiting for the rest of a frame leaves the batch size alone.
     plotBatchSize = 50;
-    send(pty, bytes("5CD204"), 0);
+    STEP(send(pty, bytes("5CD204"), 0));
     QTest::qWait(100);
     QCOMPARE(plotBatchSize.load(), 50);
 }
@@ -528,40 +529,40 @@ void TestSerialDevice::rateStartsAfreshAtEachConnection()
 {
     PtyPair pty;
     const QByteArray frame = bytes("5CD20429");
-    open(pty);
-    send(pty, frame.repeated(99), 99);
+    STEP(open(pty));
+    STEP(send(pty, frame.repeated(99), 99));
     now = 1000;
-    send(pty, frame, 1);
+    STEP(send(pty, frame, 1));
     QCOMPARE(window->texts.last(), QStringLiteral("1234mm 100Hz"));
     TRY_COMPARE(plotBatchSize.load(), 50);
-    closePort();
+    STEP(closePort());
 
     now = 60000;
-    open(pty);
+    STEP(open(pty));
     window->texts.clear();
-    send(pty, frame.repeated(59), 59);
+    STEP(send(pty, frame.repeated(59), 59));
     now = 60999;
-    send(pty, frame, 1);
+    STEP(send(pty, frame, 1));
     QCOMPARE(window->texts.size(), 60);
     QCOMPARE(window->texts.count(QStringLiteral("1234mm 100Hz")), 60);
     QCOMPARE(plotBatchSize.load(), 50);
     now = 61000;
-    send(pty, frame, 1);
+    STEP(send(pty, frame, 1));
     QCOMPARE(window->texts.last(), QStringLiteral("1234mm 61Hz"));
 }
 
 void TestSerialDevice::batchesOfAThousand()
 {
     PtyPair pty;
-    open(pty);
+    STEP(open(pty));
     const QByteArray frame = bytes("5CD20429");
 
-    send(pty, frame.repeated(1000), 1000);
+    STEP(send(pty, frame.repeated(1000), 1000));
     QTest::qWait(50);
     QVERIFY2(window->batches.isEmpty(), "a batch completed without a recording path is dropped");
 
     setSaveFilePath(QStringLiteral("/tmp/record.txt"));
-    send(pty, frame.repeated(1000), 1000);
+    STEP(send(pty, frame.repeated(1000), 1000));
     TRY_COMPARE(window->batches.size(), 1);
     QCOMPARE(window->batches.first().first, QStringLiteral("/tmp/record.txt"));
     QCOMPARE(window->batches.first().second.size(), 1000);
@@ -570,8 +571,8 @@ void TestSerialDevice::batchesOfAThousand()
     QCOMPARE(window->order.at(saveAt - 1), QStringLiteral("datas"));
     QCOMPARE(window->order.at(saveAt + 1), QStringLiteral("distance"));
 
-    send(pty, frame, 1);
-    closePort();
+    STEP(send(pty, frame, 1));
+    STEP(closePort());
     TRY_COMPARE(window->batches.size(), 2);
     QCOMPARE(window->batches.last().second.size(), 1);
 }
@@ -579,27 +580,27 @@ void TestSerialDevice::batchesOfAThousand()
 void TestSerialDevice::pendingLinesFollowTheirPath()
 {
     PtyPair pty;
-    open(pty);
+    STEP(open(pty));
     const QByteArray frame = bytes("5CD20429");
 
-    send(pty, frame.repeated(3), 3); // no path yet: these go to the file chosen later
+    STEP(send(pty, frame.repeated(3), 3)); // no path yet: these go to the file chosen later
     setSaveFilePath(QStringLiteral("/tmp/a.txt"));
-    send(pty, frame.repeated(2), 2);
+    STEP(send(pty, frame.repeated(2), 2));
     setSaveFilePath(QStringLiteral("/tmp/b.txt"));
-    send(pty, frame, 1);
+    STEP(send(pty, frame, 1));
     TRY_COMPARE(window->batches.size(), 1);
     QCOMPARE(window->batches.at(0).first, QStringLiteral("/tmp/a.txt"));
     QCOMPARE(window->batches.at(0).second.size(), 5);
 
     setSaveFilePath(QString());
-    closePort();
+    STEP(closePort());
     TRY_COMPARE(window->batches.size(), 2);
     QCOMPARE(window->batches.at(1).first, QStringLiteral("/tmp/b.txt"));
     QCOMPARE(window->batches.at(1).second.size(), 1);
 
-    open(pty);
-    send(pty, frame.repeated(4), 4);
-    closePort();
+    STEP(open(pty));
+    STEP(send(pty, frame.repeated(4), 4));
+    STEP(closePort());
     QTest::qWait(50);
     QCOMPARE(window->batches.size(), 2); // no path, nowhere to go yet
 }
@@ -608,8 +609,8 @@ void TestSerialDevice::pendingLinesSurviveShutdown()
 {
     setSaveFilePath(QStringLiteral("/tmp/c.txt"));
     PtyPair pty;
-    open(pty);
-    send(pty, bytes("5CD20429").repeated(7), 7);
+    STEP(open(pty));
+    STEP(send(pty, bytes("5CD20429").repeated(7), 7));
     device.reset();
     TRY_COMPARE(window->batches.size(), 1);
     QCOMPARE(window->batches.first().first, QStringLiteral("/tmp/c.txt"));
@@ -622,12 +623,12 @@ void TestSerialDevice::linesReachTheRecorderWithinASecond()
 {
     setSaveFilePath(QStringLiteral("/tmp/slow.txt"));
     PtyPair pty;
-    open(pty);
+    STEP(open(pty));
     const QByteArray frame = bytes("5CD20429");
 
-    send(pty, frame, 1);
+    STEP(send(pty, frame, 1));
     now = 500;
-    send(pty, frame, 1);
+    STEP(send(pty, frame, 1));
     now = 999;
     QTest::qWait(500); // the pending lines are looked at several times meanwhile
     QVERIFY(window->batches.isEmpty());
@@ -638,7 +639,7 @@ void TestSerialDevice::linesReachTheRecorderWithinASecond()
 
     // The next line waits its own second.
     now = 1700;
-    send(pty, frame, 1);
+    STEP(send(pty, frame, 1));
     now = 2699;
     QTest::qWait(500);
     QCOMPARE(window->batches.size(), 1);

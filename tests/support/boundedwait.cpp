@@ -7,16 +7,19 @@ namespace BoundedWait {
 
 namespace {
 
-Outcome wait(const std::function<bool()> &done, int boundMs, bool serveEvents)
-{
-    // Only the test's own thread waits, so the process's account needs no lock.
-    static qint64 lostMs = 0;
+// Time lost by waits that ran out. Only the test's own thread waits, so it
+// needs no lock.
+qint64 lostMs = 0;
 
+bool wait(const std::function<bool()> &done, int boundMs, bool serveEvents)
+{
     if (done())
-        return Outcome::Met;
+        return true;
     const qint64 allowed = qMin<qint64>(boundMs, budgetMs - lostMs);
-    if (allowed <= 0)
-        return Outcome::NotWaited;
+    if (allowed <= 0) {
+        QTest::qWarn("not waited for: waits that ran out earlier in this test process have used up its budget");
+        return false;
+    }
 
     QElapsedTimer waited;
     waited.start();
@@ -27,22 +30,26 @@ Outcome wait(const std::function<bool()> &done, int boundMs, bool serveEvents)
         while (!(met = done()) && waited.elapsed() < allowed)
             QThread::msleep(5);
     }
-    if (met)
-        return Outcome::Met;
-    lostMs += waited.elapsed();
-    return Outcome::RanOut;
+    if (!met)
+        lostMs += waited.elapsed();
+    return met;
 }
 
 } // namespace
 
-Outcome until(const std::function<bool()> &done, int boundMs)
+bool until(const std::function<bool()> &done, int boundMs)
 {
     return wait(done, boundMs, true);
 }
 
-Outcome untilBlocked(const std::function<bool()> &done, int boundMs)
+bool untilBlocked(const std::function<bool()> &done, int boundMs)
 {
     return wait(done, boundMs, false);
+}
+
+bool spent()
+{
+    return lostMs >= budgetMs;
 }
 
 } // namespace BoundedWait

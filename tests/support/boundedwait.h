@@ -9,10 +9,10 @@
 // bound, far above the time it normally takes, and by a budget that all the
 // waits of one test process share for the time they lose by running out. Once
 // a fault has used up the budget (a frame that never completes, a child that
-// never exits), every later case that would wait is skipped: the suite fails
-// with the first failures in seconds, not at ctest's timeout, and a sound run
-// never touches the budget. Unlike QTRY_*, a wait that runs out does not go on
-// for twice its bound again to say how long it would have taken.
+// never exits), the cases after the one that used it up are skipped: the suite
+// fails with its first failures in seconds, not at ctest's timeout, and a sound
+// run never touches the budget. Unlike QTRY_*, a wait that runs out does not go
+// on for twice its bound again to say how long it would have taken.
 namespace BoundedWait {
 
 // A queued call, a port opening, a few frames through a thread.
@@ -22,29 +22,18 @@ constexpr int heavyMs = 20000;
 // What all the waits of one process that run out may take together.
 constexpr int budgetMs = 20000;
 
-enum class Outcome {
-    Met,
-    RanOut,
-    // The budget was used up before this wait began.
-    NotWaited,
-};
-
-// Serves events until done() holds or the wait's bound has passed.
-Outcome until(const std::function<bool()> &done, int boundMs);
+// Serves events until done() holds or the wait's bound has passed; returns done().
+bool until(const std::function<bool()> &done, int boundMs);
 // The same without serving events, for a test that keeps its thread busy on purpose.
-Outcome untilBlocked(const std::function<bool()> &done, int boundMs);
+bool untilBlocked(const std::function<bool()> &done, int boundMs);
+// Whether waits that ran out have used up the budget.
+bool spent();
 
 } // namespace BoundedWait
 
-#define SKIP_IF_NOT_WAITED(outcome)                                                                                    \
-    do {                                                                                                               \
-        if ((outcome) == BoundedWait::Outcome::NotWaited)                                                              \
-            QSKIP("not waited for: earlier waits of this test run have used up its budget");                          \
-    } while (false)
-
 #define TRY_VERIFY_WITHIN(expr, boundMs)                                                                               \
     do {                                                                                                               \
-        SKIP_IF_NOT_WAITED(BoundedWait::until([&]() -> bool { return bool(expr); }, (boundMs)));                       \
+        BoundedWait::until([&]() -> bool { return bool(expr); }, (boundMs));                                           \
         QVERIFY(expr);                                                                                                 \
     } while (false)
 
@@ -52,10 +41,27 @@ Outcome untilBlocked(const std::function<bool()> &done, int boundMs);
 
 #define TRY_COMPARE_WITHIN(actual, expected, boundMs)                                                                  \
     do {                                                                                                               \
-        SKIP_IF_NOT_WAITED(BoundedWait::until([&]() -> bool { return (actual) == (expected); }, (boundMs)));           \
+        BoundedWait::until([&]() -> bool { return (actual) == (expected); }, (boundMs));                               \
         QCOMPARE(actual, expected);                                                                                    \
     } while (false)
 
 #define TRY_COMPARE(actual, expected) TRY_COMPARE_WITHIN(actual, expected, BoundedWait::defaultMs)
+
+// For init(): skips the case once the budget is used up.
+#define SKIP_IF_WAITS_SPENT()                                                                                          \
+    do {                                                                                                               \
+        if (BoundedWait::spent())                                                                                      \
+            QSKIP("not run: waits that ran out earlier in this test process have used up its budget");                \
+    } while (false)
+
+// A failed check inside a helper ends only the helper; STEP ends the calling
+// case with it, so that the case does not go on from what the helper failed to
+// bring about.
+#define STEP(call)                                                                                                     \
+    do {                                                                                                               \
+        call;                                                                                                          \
+        if (QTest::currentTestFailed())                                                                                \
+            return;                                                                                                    \
+    } while (false)
 
 #endif // BOUNDEDWAIT_H
